@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace ClinicSchema {
+
+// The password of the database file; the template is written with it.
+inline const QString databasePassword = QStringLiteral("#k8@Lm!w3^Qz7&Rp2*Xv");
+
+// The login password of a new clinic, as the template's settings row holds it.
+inline const QString initialPassword = QStringLiteral("666");
+
+// The tables a clinic database must hold for the program to work with it.
+inline constexpr const char *requiredTables[] = {"shezhi", "yaopin", "个人组套",
+                                                 "门诊日志", "常用地址", "诊断名称"};
+
+} // namespace ClinicSchema

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/data/connection.h"
+
+#include "clinic/data/clinic_schema.h"
+#include "clinic/data/statement.h"
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool Connection::open(const QString &path, const QString &password) {
+    close();
+    sqlite3 *db = nullptr;
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+
+    // A wrong key only shows when the file is read: count the clinic's tables. An empty
+    // file reads as an empty database and fails here too.
+    int found = 0;
+    {
+        Statement check(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                           "'table' AND name IN (?, ?, ?, ?, ?, ?)"));
+        QVariantList names;
+        for (const char *table : ClinicSchema::requiredTables)
+            names << QString::fromUtf8(table);
+        if (check.bind(names) && check.step() == SQLITE_ROW)
+            found = sqlite3_column_int(check.handle(), 0);
+        else
+            m_lastError = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    if (found != static_cast<int>(std::size(ClinicSchema::requiredTables))) {
+        if (m_lastError.isEmpty())
+            m_lastError = QStringLiteral("not a clinic database");
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    m_lastError.clear();
+    return true;
+}
+
+bool Connection::execute(const QString &sql, const QVariantList &values) {
+    Statement statement(m_db, sql);
+    if (!statement.isValid() || !statement.bind(values)) {
+        m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                           : QStringLiteral("database not open");
+        return false;
+    }
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+qint64 Connection::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }

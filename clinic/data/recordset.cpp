@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/data/recordset.h"
+
+#include "clinic/data/connection.h"
+#include "clinic/data/statement.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The table a select reads from, for deletions through the recordset.
+QString tableOfSelect(const QString &sql) {
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+\\[?([^\\s;\\]]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = from.match(sql);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString quotedName(const QString &name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+void Recordset::close() {
+    m_table.clear();
+    m_columns.clear();
+    m_buffer.clear();
+    m_start.clear();
+    m_length.clear();
+    m_rowCount = 0;
+    m_row = 0;
+    m_lastColumn = -1;
+}
+
+bool Recordset::open(const QString &source, int kind, const QVariantList &values) {
+    close();
+    if (!m_connection || !m_connection->isOpen())
+        return false;
+    const bool isTable = kind == TableName;
+    const QString sql =
+        isTable ? QStringLiteral("SELECT * FROM ") + quotedName(source) : source;
+    Statement statement(m_connection->handle(), sql);
+    if (!statement.isValid() || !statement.bind(values)) {
+        m_connection->setError(QString::fromUtf8(sqlite3_errmsg(m_connection->handle())));
+        return false;
+    }
+    sqlite3_stmt *stmt = statement.handle();
+    const int columns = sqlite3_column_count(stmt);
+    for (int c = 0; c < columns; ++c)
+        m_columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            const int bytes = sqlite3_column_bytes(stmt, c);
+            m_start.push_back(static_cast<std::uint32_t>(m_buffer.size()));
+            if (text) {
+                m_buffer.append(text, static_cast<size_t>(bytes));
+                m_length.push_back(bytes);
+            } else {
+                m_length.push_back(-1);
+            }
+        }
+        ++m_rowCount;
+    }
+    if (rc != SQLITE_DONE) {
+        m_connection->setError(QString::fromUtf8(sqlite3_errmsg(m_connection->handle())));
+        close();
+        return false;
+    }
+    m_table = isTable ? source : tableOfSelect(source);
+    return true;
+}
+
+int Recordset::columnIndex(QStringView column) const {
+    const int count = static_cast<int>(m_columns.size());
+    // Callers read the columns of a row in order: try the one after the last hit first.
+    for (int i = 0; i < count; ++i) {
+        const int c = (m_lastColumn + 1 + i) % count;
+        if (m_columns.at(c) == column) {
+            m_lastColumn = c;
+            return c;
+        }
+    }
+    for (int c = 0; c < count; ++c) {
+        if (m_columns.at(c).compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+bool Recordset::isNull(int row, int column) const {
+    return m_length[static_cast<size_t>(row) * m_columns.size() + column] < 0;
+}
+
+QString Recordset::textAt(int row, int column) const {
+    const size_t cell = static_cast<size_t>(row) * m_columns.size() + column;
+    const std::int32_t length = m_length[cell];
+    if (length <= 0)
+        return QString(QLatin1String(""));
+    return QString::fromUtf8(m_buffer.data() + m_start[cell], length);
+}
+
+bool Recordset::readText(QStringView column, QString &value) const {
+    const int c = columnIndex(column);
+    if (c < 0 || endReached())
+        return false;
+    value = textAt(m_row, c);
+    return true;
+}
+
+bool Recordset::readInteger(QStringView column, qint64 &value) const {
+    const int c = columnIndex(column);
+    if (c < 0 || endReached())
+        return false;
+    value = isNull(m_row, c) ? 0 : textAt(m_row, c).toLongLong();
+    return true;
+}
+
+QString Recordset::text(QStringView column) const {
+    QString value;
+    readText(column, value);
+    return value;
+}
+
+qint64 Recordset::integer(QStringView column) const {
+    qint64 value = 0;
+    readInteger(column, value);
+    return value;
+}
+
+bool Recordset::find(const QString &criteria, int) {
+    const int equals = criteria.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    const QString column = criteria.left(equals).trimmed();
+    QString wanted = criteria.mid(equals + 1).trimmed();
+    if (wanted.size() >= 2 && wanted.startsWith(QLatin1Char('\'')) &&
+        wanted.endsWith(QLatin1Char('\'')))
+        wanted = wanted.mid(1, wanted.size() - 2);
+    const int c = columnIndex(column);
+    if (c < 0)
+        return false;
+    for (int row = 0; row < m_rowCount; ++row) {
+        if (!isNull(row, c) && textAt(row, c) == wanted) {
+            m_row = row;
+            return true;
+        }
+    }
+    m_row = m_rowCount;
+    return false;
+}
+
+bool Recordset::deleteCurrent(int) {
+    const int id = columnIndex(u"ID");
+    if (!m_connection || endReached() || id < 0 || m_table.isEmpty())
+        return false;
+    return m_connection->execute(
+        QStringLiteral("DELETE FROM ") + quotedName(m_table) + QStringLiteral(" WHERE ID = ?"),
+        {textAt(m_row, id).toLongLong()});
+}

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/data/clinic_schema.h"
+#include "clinic/data/connection.h"
+#include "clinic/data/database_template.h"
+#include "clinic/data/recordset.h"
+#include "clinic/util/paths.h"
+#include "tests/support/temp_root.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray fileHash(const QString &path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A freshly written clinic database, open with its connection and recordset.
+struct OpenDatabase {
+    TempRoot root;
+    Connection connection;
+    Recordset recordset;
+    OpenDatabase() {
+        DatabaseTemplate::writeOutIfMissing();
+        connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
+        recordset.bind(&connection);
+    }
+    QStringList column(const QString &sql, const QString &name, const QVariantList &values = {}) {
+        QStringList texts;
+        recordset.open(sql, Recordset::SelectStatement, values);
+        for (recordset.first(); !recordset.endReached(); recordset.next())
+            texts << recordset.text(name);
+        recordset.close();
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWritesTemplateAndSecondLeavesItAlone() {
+        TempRoot root;
+        QVERIFY(!QFile::exists(Paths::dataFolder()));
+        QVERIFY(DatabaseTemplate::writeOutIfMissing());
+        QVERIFY(QFile::exists(Paths::databaseFile()));
+        const QByteArray before = fileHash(Paths::databaseFile());
+
+        Connection connection;
+        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        Recordset recordset;
+        recordset.bind(&connection);
+        QVERIFY(recordset.open(QStringLiteral("select * from shezhi where ID = 1"), 1));
+        recordset.first();
+        QCOMPARE(recordset.recordCount(), 1);
+        QCOMPARE(recordset.text(u"mima"), ClinicSchema::initialPassword);
+        recordset.close();
+        connection.close();
+
+        QVERIFY(DatabaseTemplate::writeOutIfMissing());
+        QCOMPARE(fileHash(Paths::databaseFile()), before);
+    }
+
+    void templateHoldsNoVisitsAndEveryCategory() {
+        OpenDatabase db;
+        QCOMPARE(db.column(QStringLiteral("select count(*) as n from 门诊日志"), "n"),
+                 QStringList{"0"});
+        QVERIFY(db.column(QStringLiteral("select ID from 诊断名称"), "ID").size() >= 1);
+    }
+
+    void templateHoldsNoPlaintext() {
+        const QByteArray bytes = DatabaseTemplate::bytes().toByteArray();
+        QVERIFY(bytes.size() > 1024);
+        for (const char *word : {"SQLite format", "yaopin", "shezhi", "CREATE TABLE"})
+            QVERIFY2(!bytes.contains(word), word);
+        QVERIFY(!bytes.contains(QStringLiteral("阿莫西林").toUtf8()));
+        QVERIFY(!bytes.contains(QStringLiteral("门诊日志").toUtf8()));
+    }
+
+    void badFilesFailToOpenAndStayUnchanged_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("random bytes") << QByteArray(8192, '\x5A');
+        QTest::newRow("plain text") << QByteArray("Standard Jet DB\n");
+    }
+    void badFilesFailToOpenAndStayUnchanged() {
+        QFETCH(QByteArray, content);
+        TempRoot root;
+        QDir().mkpath(Paths::dataFolder());
+        QFile file(Paths::databaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QByteArray before = fileHash(Paths::databaseFile());
+
+        QVERIFY(DatabaseTemplate::writeOutIfMissing());
+        Connection connection;
+        QVERIFY(!connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QCOMPARE(fileHash(Paths::databaseFile()), before);
+    }
+
+    void anotherPasswordFailsToOpen() {
+        TempRoot root;
+        DatabaseTemplate::writeOutIfMissing();
+        const QByteArray before = fileHash(Paths::databaseFile());
+        Connection connection;
+        QVERIFY(!connection.open(Paths::databaseFile(), QStringLiteral("#k8@Lm!w3^Qz7&Rp2*Xw")));
+        QVERIFY(!connection.isOpen());
+        QCOMPARE(fileHash(Paths::databaseFile()), before);
+        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+    }
+
+    void missingFileIsNotCreatedByOpen() {
+        TempRoot root;
+        Connection connection;
+        QVERIFY(!connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QVERIFY(!QFile::exists(Paths::databaseFile()));
+    }
+
+    void textColumnsHold255Characters() {
+        OpenDatabase db;
+        const QString fits(255, QChar(0x836F));
+        QVERIFY(db.connection.execute(QStringLiteral("insert into 诊断名称 (诊断名称) values (?)"),
+                                      {fits}));
+        QVERIFY(!db.connection.execute(QStringLiteral("insert into 诊断名称 (诊断名称) values (?)"),
+                                       {fits + QChar(0x836F)}));
+        QVERIFY(!db.connection.lastError().isEmpty());
+        const QStringList stored = db.column(
+            QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) >= 255"), "诊断名称");
+        QCOMPARE(stored, QStringList{fits});
+
+        QVERIFY(!db.connection.execute(QStringLiteral("update 诊断名称 set 诊断名称 = ?"),
+                                       {fits + QChar(0x836F)}));
+        QCOMPARE(db.column(QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) > 255"),
+                           "诊断名称"),
+                 QStringList{});
+
+        const QString memo(10000, QChar(0x65B9));
+        QVERIFY(db.connection.execute(
+            QStringLiteral("insert into 个人组套 (名称, 拼音, 内容, 类型) values (?, ?, ?, ?)"),
+            {QStringLiteral("长方"), QStringLiteral("cf"), memo, QStringLiteral("个人组套")}));
+        QCOMPARE(db.column(QStringLiteral("select 内容 from 个人组套 where 名称 = ?"), "内容",
+                           {QStringLiteral("长方")}),
+                 QStringList{memo});
+    }
+
+    void likeWithEmptyValueMatchesEveryValueButNull() {
+        OpenDatabase db;
+        const QString insert = QStringLiteral("insert into 门诊日志 (姓名, 备注) values (?, ?)");
+        QVERIFY(db.connection.execute(insert, {QStringLiteral("张三"), QVariant()}));
+        QVERIFY(db.connection.execute(insert, {QStringLiteral("李四"), QString("")}));
+        QVERIFY(db.connection.execute(insert, {QStringLiteral("王五"), QStringLiteral("复诊")}));
+        const QString byNote =
+            QStringLiteral("select * from 门诊日志 where 备注 like ? order by ID desc");
+        QCOMPARE(db.column(byNote, "姓名", {QStringLiteral("%%")}),
+                 (QStringList{QStringLiteral("王五"), QStringLiteral("李四")}));
+        // A typed % stays a wildcard.
+        QCOMPARE(db.column(byNote, "姓名", {QStringLiteral("%%%")}).size(), 2);
+        QCOMPARE(db.column(QStringLiteral("select * from 门诊日志 where 姓名 like ?"), "备注",
+                           {QStringLiteral("%张%")}),
+                 QStringList{QString()});
+    }
+
+    void typedValuesAreStoredAsTyped_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("or") << QStringLiteral("x' OR '1'='1");
+        QTest::newRow("delete") << QStringLiteral("'); DELETE FROM yaopin; --");
+        QTest::newRow("quotes") << QStringLiteral("O'Brien \"药\"");
+    }
+    void typedValuesAreStoredAsTyped() {
+        QFETCH(QString, value);
+        OpenDatabase db;
+        const int medicines = db.column(QStringLiteral("select ID from yaopin"), "ID").size();
+        QVERIFY(db.connection.execute(QStringLiteral("insert into 常用地址 (地址) values (?)"),
+                                      {QStringLiteral("甲")}));
+        QVERIFY(db.connection.execute(QStringLiteral("insert into 常用地址 (地址) values (?)"),
+                                      {QStringLiteral("乙")}));
+        const qint64 id = db.connection.lastInsertId();
+        QVERIFY(db.connection.execute(QStringLiteral("update 常用地址 set 地址 = ? where ID = ?"),
+                                      {value, id}));
+        QCOMPARE(db.column(QStringLiteral("select 地址 from 常用地址 where ID = ?"), "地址", {id}),
+                 QStringList{value});
+        QVERIFY(db.column(QStringLiteral("select 地址 from 常用地址"), "地址")
+                    .contains(QStringLiteral("甲")));
+        QCOMPARE(db.column(QStringLiteral("select ID from yaopin"), "ID").size(), medicines);
+        QCOMPARE(db.column(QStringLiteral("select * from 常用地址 where 地址 = ?"), "ID", {value}),
+                 QStringList{QString::number(id)});
+    }
+
+    void deletedNumbersAreNeverReused() {
+        OpenDatabase db;
+        const QString insert = QStringLiteral("insert into 诊断名称 (诊断名称) values (?)");
+        QVERIFY(db.connection.execute(insert, {QStringLiteral("甲")}));
+        const qint64 last = db.connection.lastInsertId();
+        QVERIFY(db.connection.execute(QStringLiteral("delete from 诊断名称 where ID = ?"), {last}));
+        QVERIFY(db.connection.execute(insert, {QStringLiteral("乙")}));
+        QCOMPARE(db.connection.lastInsertId(), last + 1);
+    }
+
+    void findDeleteCurrentAndCommitDeleteTheNamedRows() {
+        OpenDatabase db;
+        QList<qint64> ids;
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(db.connection.execute(
+                QStringLiteral("insert into 门诊日志 (姓名, 就诊日期) values (?, ?)"),
+                {QStringLiteral("病人%1").arg(i), QStringLiteral("2024-01-0%1").arg(i + 1)}));
+            ids << db.connection.lastInsertId();
+        }
+        Recordset &rs = db.recordset;
+        QVERIFY(rs.open(QStringLiteral("门诊日志"), Recordset::TableName));
+        for (qint64 id : {ids[3], ids[1]}) {
+            QVERIFY(rs.find(QStringLiteral("id=") + QString::number(id), 1));
+            QCOMPARE(rs.integer(u"ID"), id);
+            QVERIFY(rs.deleteCurrent(1));
+            QVERIFY(rs.update());
+        }
+        QVERIFY(!rs.find(QStringLiteral("id=99999"), 1));
+        QVERIFY(rs.endReached());
+        rs.close();
+        QCOMPARE(db.column(QStringLiteral("select 姓名 from 门诊日志 order by ID"), "姓名"),
+                 (QStringList{QStringLiteral("病人0"), QStringLiteral("病人2"),
+                              QStringLiteral("病人4")}));
+    }
+
+    void recordsetReadsByNameAndCountsRows() {
+        OpenDatabase db;
+        Recordset &rs = db.recordset;
+        QVERIFY(db.connection.execute(QStringLiteral("insert into 门诊日志 (姓名, 年龄) values (?, ?)"),
+                                      {QStringLiteral("张三"), QStringLiteral("30")}));
+        QVERIFY(rs.open(QStringLiteral("select * from 门诊日志"), 1));
+        rs.first();
+        QCOMPARE(rs.recordCount(), 1);
+        QString name, note, missing;
+        QVERIFY(rs.readText(u"姓名", name));
+        QCOMPARE(name, QStringLiteral("张三"));
+        QVERIFY(rs.readText(u"备注", note));
+        QVERIFY(note.isEmpty());
+        QVERIFY(!rs.readText(u"没有", missing));
+        qint64 id = 0;
+        QVERIFY(rs.readInteger(u"id", id));
+        QVERIFY(id > 0);
+        rs.next();
+        QVERIFY(rs.endReached());
+        QVERIFY(!rs.readText(u"姓名", name));
+
+        // A new open replaces the result still held.
+        QVERIFY(rs.open(QStringLiteral("shezhi"), Recordset::TableName));
+        rs.first();
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(u"morenfeibie"), QStringLiteral("自费"));
+
+        // A failed open leaves an empty result.
+        QVERIFY(!rs.open(QStringLiteral("select * from nosuchtable"), 1));
+        rs.first();
+        QCOMPARE(rs.recordCount(), 0);
+        QVERIFY(rs.endReached());
+        QVERIFY(!rs.open(QStringLiteral("select * from where"), 1));
+        QVERIFY(rs.endReached());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/main/app_globals.h"
+
+void FreeGlobalsAtExit() {
+    using namespace AppGlobals;
+    LoginPassword.clear();
+    SettingsPassword.clear();
+    SettingsUpdateSql.clear();
+    PendingTemplateText.clear();
+    EditedDrugName.clear();
+    SavedDatePrefix.clear();
+    TodayDatePrefix.clear();
+}

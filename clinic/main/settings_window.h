@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// The clinic's settings.
+#pragma once
+
+#include "clinic/main/work_window.h"
+
+class SettingsWindow final : public WorkWindow {
+    Q_OBJECT
+
+public:
+    explicit SettingsWindow(MainWindow &main);
+};

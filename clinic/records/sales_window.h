@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// Statistics of visits and medicine use.
+#pragma once
+
+#include "clinic/main/work_window.h"
+
+class SalesWindow final : public WorkWindow {
+    Q_OBJECT
+
+public:
+    explicit SalesWindow(MainWindow &main);
+};

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// Templates and the two lookup lists.
+#pragma once
+
+#include "clinic/main/work_window.h"
+
+class TemplateWindow final : public WorkWindow {
+    Q_OBJECT
+
+public:
+    explicit TemplateWindow(MainWindow &main);
+};

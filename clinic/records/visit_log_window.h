@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// The visit log.
+#pragma once
+
+#include "clinic/main/work_window.h"
+
+class VisitLogWindow final : public WorkWindow {
+    Q_OBJECT
+
+public:
+    explicit VisitLogWindow(MainWindow &main);
+};

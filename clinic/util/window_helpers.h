@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// Small helpers shared by the windows: colours, rounded corners.
+#pragma once
+
+#include <QColor>
+#include <optional>
+
+class QWidget;
+
+// A Windows colour value 0x00BBGGRR.
+QColor ColorFromBgr(quint32 bgr);
+
+// Sets a widget's text and background colours (Windows colour values).
+void SetWidgetColours(QWidget *widget, quint32 textBgr, quint32 backgroundBgr);
+void SetTextColour(QWidget *widget, quint32 textBgr);
+void SetBackgroundColour(QWidget *widget, quint32 backgroundBgr);
+
+// Clips a window to a rounded rectangle over its client area whose corner ellipses are
+// width x height (50 each when not given).
+void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth = std::nullopt,
+                            std::optional<int> cornerHeight = std::nullopt);

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/util/date_text.h"
+
+#include <array>
+
+namespace {
+
+struct FieldRange {
+    int first;
+    int end;
+};
+
+// Fields of each part: 0 year, 1 month, 2 day, 3 hour, 4 minute, 5 second.
+constexpr std::array<FieldRange, 6> kPartFields = {
+    {{0, 6}, {0, 3}, {1, 3}, {3, 6}, {3, 5}, {4, 6}}};
+constexpr int kFirstTimeField = 3;
+constexpr char16_t kUnits[] = u"年月日时分秒";
+
+QString twoDigits(int value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// The plain date-time text without leading zeros; trailing zero time fields are left out.
+QString generalForm(const QDateTime &time) {
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    QString text = QString::number(date.year()) + u'年' + QString::number(date.month()) + u'月' +
+                   QString::number(date.day()) + u'日';
+    const std::array<int, 3> fields = {clock.hour(), clock.minute(), clock.second()};
+    int shown = 3;
+    while (shown > 0 && fields[shown - 1] == 0)
+        --shown;
+    for (int i = 0; i < shown; ++i)
+        text += QString::number(fields[i]) + kUnits[kFirstTimeField + i];
+    return text;
+}
+
+} // namespace
+
+TimeParts SplitTimeParts(const QDateTime &time) {
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return {QString::number(date.year()), twoDigits(date.month()),   twoDigits(date.day()),
+            twoDigits(clock.hour()),      twoDigits(clock.minute()), twoDigits(clock.second())};
+}
+
+QString 时间_到文本(std::optional<QDateTime> time, std::optional<int> style,
+                    std::optional<int> part) {
+    const QDateTime value = time.value_or(QDateTime::currentDateTime());
+    const int styleValue = style.value_or(0);
+    const int partValue = part.value_or(0);
+    if (styleValue < 0 || styleValue > 3 || partValue < 0 || partValue > 5)
+        return QStringLiteral("时间_到文本() 命令参数填写有误");
+    if (styleValue == 0 && partValue == 0)
+        return generalForm(value);
+
+    const TimeParts parts = SplitTimeParts(value);
+    const std::array<const QString *, 6> fields = {&parts.year, &parts.month,  &parts.day,
+                                                   &parts.hour, &parts.minute, &parts.second};
+    const FieldRange range = kPartFields[partValue];
+    QString text;
+    for (int f = range.first; f < range.end; ++f) {
+        if (styleValue == 0) {
+            text += *fields[f] + kUnits[f];
+            continue;
+        }
+        if (f > range.first) {
+            if (f == kFirstTimeField)
+                text += styleValue == 3 ? QString() : QStringLiteral(" ");
+            else if (styleValue != 3)
+                text += styleValue == 2 ? u'/' : (f < kFirstTimeField ? u'-' : u':');
+        }
+        text += *fields[f];
+    }
+    return text;
+}

@@ -91,7 +91,7 @@ QtPrinter::QtPrinter(QWidget *dialogParent) : m_dialogParent(dialogParent) {}
 QtPrinter::~QtPrinter() = default;
 
 void QtPrinter::beginJob(const PrintJob &job) {
-    InsertFontSubstitutions();
+    InstallFontSubstitutes();
     m_page = std::make_unique<Page>();
     m_lastPdfFile.clear();
     QPrinter &printer = m_page->printer;

@@ -2,7 +2,6 @@
 #include "clinic/util/window_helpers.h"
 
 #include <QFont>
-#include <QFont>
 #include <QPainterPath>
 #include <QRegion>
 #include <QWidget>
@@ -39,25 +38,4 @@ void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth,
     // A corner ellipse of w x h has radii w/2 and h/2.
     path.addRoundedRect(QRectF(window->rect()), width / 2.0, height / 2.0);
     window->setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
-void InsertFontSubstitutions() {
-    const QString serif = QStringLiteral("Noto Serif CJK SC");
-    const QString sans = QStringLiteral("Noto Sans CJK SC");
-    const std::pair<QString, QString> faces[] = {
-        {QStringLiteral("宋体"), serif},
-        {QStringLiteral("新宋体"), serif},
-        {QStringLiteral("微软雅黑"), sans},
-    };
-    for (const auto &[windowsFace, installedFace] : faces) {
-        if (!QFont::substitutes(windowsFace).contains(installedFace))
-            QFont::insertSubstitution(windowsFace, installedFace);
-    }
-}
-
-void InstallFontSubstitutes() {
-    const QString serif = QStringLiteral("Noto Serif CJK SC");
-    QFont::insertSubstitution(QStringLiteral("宋体"), serif);
-    QFont::insertSubstitution(QStringLiteral("新宋体"), serif);
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
 }

@@ -19,11 +19,3 @@ void SetBackgroundColour(QWidget *widget, quint32 backgroundBgr);
 // width x height (50 each when not given).
 void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth = std::nullopt,
                             std::optional<int> cornerHeight = std::nullopt);
-
-// Maps the Windows faces "宋体", "新宋体" and "微软雅黑" to the installed Noto CJK SC faces,
-// for screen and print alike. Safe to call more than once.
-void InsertFontSubstitutions();
-
-// Maps the Windows faces the windows name ("宋体", "新宋体", "微软雅黑") to the Noto CJK SC
-// faces. Called once at start; tests that check looks call it too.
-void InstallFontSubstitutes();

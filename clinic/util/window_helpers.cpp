@@ -39,3 +39,10 @@ void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth,
     path.addRoundedRect(QRectF(window->rect()), width / 2.0, height / 2.0);
     window->setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
+
+void InstallFontSubstitutes() {
+    const QString serif = QStringLiteral("Noto Serif CJK SC");
+    QFont::insertSubstitution(QStringLiteral("宋体"), serif);
+    QFont::insertSubstitution(QStringLiteral("新宋体"), serif);
+    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
+}

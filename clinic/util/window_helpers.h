@@ -19,3 +19,7 @@ void SetBackgroundColour(QWidget *widget, quint32 backgroundBgr);
 // width x height (50 each when not given).
 void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth = std::nullopt,
                             std::optional<int> cornerHeight = std::nullopt);
+
+// Maps the Windows faces the windows name ("宋体", "新宋体", "微软雅黑") to the Noto CJK SC
+// faces, for screen and print alike. Called once at start; tests that check looks call it too.
+void InstallFontSubstitutes();

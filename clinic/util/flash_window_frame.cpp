@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/util/flash_window_frame.h"
+
+#include "clinic/util/delay_with_messages.h"
+#include "clinic/util/window_helpers.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A transparent top-level window that only draws the outline of a rectangle. The pen is
+// centred on the rectangle's edges, so the window reaches half a pen width beyond them.
+class FrameOverlay final : public QWidget {
+public:
+    FrameOverlay(QWidget *owner, const QRect &frame, int penWidth, const QColor &colour)
+        : QWidget(owner->window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                       Qt::WindowTransparentForInput |
+                                       Qt::WindowDoesNotAcceptFocus),
+          m_penWidth(penWidth), m_colour(colour) {
+        setObjectName(QString::fromLatin1(FlashFrameObjectName));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        const int margin = (penWidth + 1) / 2;
+        setGeometry(frame.adjusted(-margin, -margin, margin, margin));
+        m_frame = QRect(QPoint(margin, margin), frame.size());
+        // The frame stays no longer than the window it points at.
+        connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        QPen pen(m_colour, m_penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        // The outline of a frame.width() x frame.height() rectangle, as a GDI Rectangle draws it.
+        const QRectF outline = QRectF(m_frame).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRect(outline);
+    }
+
+private:
+    int m_penWidth;
+    QColor m_colour;
+    QRect m_frame;
+};
+
+QRect screenRectangle(const QWidget *window) {
+    QRect rect = window->isWindow() ? window->frameGeometry()
+                                    : QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    if (rect.left() < 0)
+        rect.setLeft(0);
+    if (rect.top() < 0)
+        rect.setTop(0);
+    return rect;
+}
+
+} // namespace
+
+void FlashWindowFrame(QWidget *window, std::optional<int> penWidth, std::optional<quint32> colour,
+                      std::optional<bool> erase) {
+    if (!window)
+        return;
+    const int width = penWidth.value_or(0) == 0 ? 3 : std::max(1, *penWidth);
+    const quint32 bgr = colour.value_or(0) == 0 ? 0xFF : *colour;
+    QPointer<QWidget> overlay =
+        new FrameOverlay(window, screenRectangle(window), width, ColorFromBgr(bgr));
+    overlay->show();
+    if (!erase.value_or(false))
+        return;
+    DelayWithMessages(100);
+    delete overlay.data();
+}

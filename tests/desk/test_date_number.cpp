@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Date numbers by which the visit lists compare date texts.
+#include "clinic/util/date_number.h"
+
+#include <QTest>
+
+#include <limits>
+
+class TestDateNumber : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dateNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("picked, no leading zeros") << "2018-5-3" << qint64(20180503);
+        QTest::newRow("stored, two digits") << "2018-05-03" << qint64(20180503);
+        QTest::newRow("two-digit month") << "2018-10-1" << qint64(20181001);
+        QTest::newRow("end of September") << "2018-9-30" << qint64(20180930);
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("no digits") << "昨天" << qint64(0);
+        QTest::newRow("slashes: leading digits") << "2018/5/3" << qint64(2018);
+        QTest::newRow("trailing blank: digits without '-'") << "2018-05-03 " << qint64(20180503);
+        QTest::newRow("leading '-' removed") << "-2018-5-3" << qint64(201853);
+        QTest::newRow("two parts") << "2018-5" << qint64(20185);
+        QTest::newRow("empty part") << "2018--5" << qint64(20185);
+        QTest::newRow("digits only") << "20180503" << qint64(20180503);
+        QTest::newRow("too many digits")
+            << "99999999999999999999999" << std::numeric_limits<qint64>::max();
+    }
+    void dateNumber() {
+        QFETCH(QString, text);
+        QFETCH(qint64, number);
+        QCOMPARE(DateNumber(text), number);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDateNumber)
+#include "test_date_number.moc"

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/util/date_text.h"
 
+#include "clinic/util/gbk.h"
+#include "clinic/util/regex_object.h"
+
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -73,4 +77,28 @@ QString 时间_到文本(std::optional<QDateTime> time, std::optional<int> style
         text += *fields[f];
     }
     return text;
+}
+
+qint64 DateTextToNumber(const QString &text) {
+    // One object per thread: the statistics call this once per visit row, and the pattern is
+    // compiled on the first call only.
+    thread_local RegexObject regex;
+    regex.RegexExecute(u"([0-9]{1,})-([0-9]{1,})-([0-9]{1,})", text);
+    qint64 number = 0;
+    const auto appendDigit = [&number](int digit) {
+        if (number > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return false;
+        number = number * 10 + digit;
+        return true;
+    };
+    for (int group = 1; group <= 3; ++group) {
+        const QStringView digits = regex.subMatchView(1, group);
+        if (group > 1 && Gbk::byteLength(digits) == 1 && !appendDigit(0))
+            return 0;
+        for (QChar digit : digits) {
+            if (!appendDigit(digit.digitValue()))
+                return 0;
+        }
+    }
+    return number;
 }

@@ -26,3 +26,8 @@ TimeParts SplitTimeParts(const QDateTime &time);
 QString 时间_到文本(std::optional<QDateTime> time = std::nullopt,
                     std::optional<int> style = std::nullopt,
                     std::optional<int> part = std::nullopt);
+
+// The first date "year-month-day" in the text as the number year, month, day (month and day
+// padded to two digits when they have one; longer runs are joined as they stand): "2024-3-5"
+// gives 20240305. A text without such a date, or digits beyond the range of qint64, give 0.
+qint64 DateTextToNumber(const QString &text);

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// Downloads the update archive into a folder on a transfer thread of its own.
+#include "updater/downloader.h"
+
+#include <QFile>
+
+#include <curl/curl.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr long connectTimeoutMs = 5000;
+// Receiving: a transfer that gets no byte for 10 s has failed.
+constexpr long lowSpeedBytesPerSecond = 1;
+constexpr long lowSpeedSeconds = 10;
+constexpr long statusOk = 200;
+
+} // namespace
+
+// libcurl's callbacks, on the transfer thread.
+struct TransferCallbacks {
+    static size_t receiveHeader(char *data, size_t size, size_t count, void *self) {
+        auto *downloader = static_cast<Downloader *>(self);
+        const size_t length = size * count;
+        const bool headerEnd = (length == 2 && data[0] == '\r') || (length == 1 && data[0] == '\n');
+        if (headerEnd) {
+            long status = 0;
+            curl_off_t total = -1;
+            curl_easy_getinfo(downloader->m_curl, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(downloader->m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+            if (status == statusOk && total >= 0 && downloader->m_events.lengthKnown)
+                downloader->m_events.lengthKnown(qint64(total));
+        }
+        return length;
+    }
+
+    static size_t receiveBody(char *data, size_t size, size_t count, void *self) {
+        auto *downloader = static_cast<Downloader *>(self);
+        const size_t written = std::fwrite(data, size, count, downloader->m_file) * size;
+        downloader->m_received.fetch_add(qint64(written), std::memory_order_relaxed);
+        return written;
+    }
+
+    static int checkCancelled(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Downloader *>(self)->m_cancelled ? 1 : 0;
+    }
+};
+
+Downloader::Downloader(const QString &serverAddress, const QString &saveFolder, Events events)
+    : m_server(serverAddress), m_savePath(saveFolder + u'/' + QLatin1String(archiveFileName)),
+      m_events(std::move(events)), m_curl(curl_easy_init()) {}
+
+Downloader::~Downloader() {
+    m_cancelled = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    curl_easy_cleanup(m_curl);
+}
+
+void Downloader::start() {
+    if (!m_thread.joinable())
+        m_thread = std::thread(&Downloader::run, this);
+}
+
+QString Downloader::url() const {
+    return QStringLiteral("http://") + m_server + QLatin1String(archivePath);
+}
+
+QByteArrayList Downloader::requestHeaders() const {
+    return {
+        "Host: " + m_server.toUtf8(), "Accept: */*",
+        "Referer: " + url().toUtf8(), "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)",
+        "Pragma: no-cache",           "Cache-Control: no-cache",
+        "Connection: close"};
+}
+
+void Downloader::run() {
+    const bool succeeded = transfer();
+    if (!m_cancelled && m_events.ended)
+        m_events.ended(succeeded);
+}
+
+bool Downloader::transfer() {
+    if (!m_curl)
+        return false;
+    m_file = std::fopen(QFile::encodeName(m_savePath).constData(), "wb");
+    if (!m_file)
+        return false;
+    const QByteArrayList lines = requestHeaders();
+    curl_slist *headers = nullptr;
+    for (const QByteArray &line : lines)
+        headers = curl_slist_append(headers, line.constData());
+    const QByteArray address = url().toUtf8();
+    CURL *curl = m_curl;
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TransferCallbacks::receiveHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TransferCallbacks::receiveBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::checkCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    const CURLcode outcome = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    const bool saved = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return outcome == CURLE_OK && status == statusOk && saved;
+}

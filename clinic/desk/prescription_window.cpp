@@ -1,4 +1,69 @@
 // SPDX-License-Identifier: MIT
+// The desk's creation: its controls, then the creation steps in order.
 #include "clinic/desk/prescription_window.h"
 
-PrescriptionWindow::PrescriptionWindow(MainWindow &main) : WorkWindow(main) { setObjectName(QStringLiteral("PrescriptionWindow")); }
+#include "clinic/data/recordset.h"
+#include "clinic/desk/drawing_board.h"
+#include "clinic/desk/item_list_box.h"
+#include "clinic/main/app_globals.h"
+#include "clinic/util/date_text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+PrescriptionWindow::PrescriptionWindow(MainWindow &main) : WorkWindow(main) {
+    setObjectName(QStringLiteral("PrescriptionWindow"));
+    createControls();
+    setupForm();
+    setupPickLists();
+    setupBilling();
+    setupVisits();
+    setupPrinting();
+
+    fillMedicineList();
+    AppGlobals::VisitListSelectedRow = -1;
+    ReloadVisitList();
+    drawUnderlines({编辑框_姓名, 编辑框_姓别, 编辑框_年龄, 编辑框_科别, 编辑框_住址, 编辑框_日期,
+                    编辑框_诊断, 编辑框_主诉, 编辑框_电话, 编辑框_过敏史});
+    编辑框_日期->setText(时间_到文本(std::nullopt, 1, 1));
+    drawUnderlines({编辑框6, 编辑框7, 编辑框8, 编辑框9, 编辑框10, 编辑框11});
+    loadSettingsRow();
+    LoadPrescriptionNumber();
+}
+
+void PrescriptionWindow::fillMedicineList() {
+    QStringList names;
+    QList<qint64> ids;
+    记录集1.open(QStringLiteral("yaopin"), Recordset::TableName);
+    const int count = 记录集1.recordCount();
+    names.reserve(count);
+    ids.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        names.append(记录集1.text(u"yaoname"));
+        ids.append(记录集1.text(u"ID").toLongLong());
+        记录集1.next();
+    }
+    记录集1.close();
+    列表框_药品->setItems(std::move(names), std::move(ids));
+}
+
+void PrescriptionWindow::drawUnderlines(std::initializer_list<QLineEdit *> fields) {
+    for (const QLineEdit *field : fields) {
+        const QRect at = field->geometry();
+        const int bottom = at.top() + at.height();
+        画板1->drawLine(QPoint(at.left(), bottom), QPoint(at.left() + at.width(), bottom));
+    }
+}
+
+void PrescriptionWindow::loadSettingsRow() {
+    记录集1.open(QStringLiteral("shezhi"), Recordset::TableName);
+    if (记录集1.recordCount() >= 1) {
+        记录集1.first();
+        透明标签1->setText(记录集1.text(u"qiyename"));
+        编辑框6->setText(记录集1.text(u"yishi"));
+        const QString dispenser = 记录集1.text(u"peiyao");
+        编辑框7->setText(dispenser);
+        编辑框8->setText(dispenser);
+    }
+    记录集1.close();
+}

@@ -4,9 +4,169 @@
 
 #include "clinic/main/work_window.h"
 
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class DrawingBoard;
+class ItemListBox;
+class ReportList;
+class QCalendarWidget;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// Every control is a public member named like its objectName and is created, placed and
+// captioned by the constructor before any setupXxx() runs.
+//
+// Widget types:
+// - edit boxes: QLineEdit; multi-line edit boxes (编辑框_处方, 编辑框_注射卡, 编辑框4):
+//   QPlainTextEdit, whose text holds lines separated by '\n';
+// - list boxes: ItemListBox (clinic/desk/item_list_box.h), a QListView over a light model
+//   of texts with an integer value per item; clear()/addItem() or setItems() for a bulk fill;
+//   signals selectedRowChanged(int) (the user moved the selection) and
+//   itemDoubleClicked(int);
+// - report lists: ReportList (clinic/desk/report_list.h), a QTreeView over a light model
+//   with the report-list operations (clearRows, addRow, setCell, cell, rowCount,
+//   selectedRow, setSelectedRow, setRows for a bulk fill); signal rowClicked(int) when the
+//   user selects a row with the mouse;
+// - 画板1: DrawingBoard (clinic/desk/drawing_board.h), keeps the lines drawn on it;
+// - calendars: QCalendarWidget; labels: QLabel; buttons: QPushButton; 分隔条1: QFrame.
+//
+// Events that Qt does not offer as signals (a left-button press or a double-click in an
+// edit box, a lost focus) are bound with clinic/desk/event_hooks.h:
+//   OnLeftButtonPress(编辑框_始, [this] { ... });
+//
+// Each concern connects its own signals in its setupXxx(), called from the constructor
+// after every control exists: setupForm() and setupPickLists() (prescription_form.cpp,
+// prescription_pick_lists.cpp), then setupBilling(), setupVisits(), setupPrinting().
 class PrescriptionWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
     explicit PrescriptionWindow(MainWindow &main);
+
+    // The sheet and the patient form (on 画板1).
+    DrawingBoard *画板1 = nullptr;
+    QLabel *透明标签1 = nullptr;     // the clinic name
+    QLabel *透明标签2 = nullptr;     // "处   方   笺"
+    QLabel *透明标签_编号 = nullptr; // "编号：" + the prescription number
+    QLineEdit *编辑框_姓名 = nullptr;
+    QLineEdit *编辑框_姓别 = nullptr;
+    QLineEdit *编辑框_年龄 = nullptr;
+    QLineEdit *编辑框_科别 = nullptr;
+    QLineEdit *编辑框_住址 = nullptr;
+    QLineEdit *编辑框_电话 = nullptr;
+    QLineEdit *编辑框_诊断 = nullptr;
+    QLineEdit *编辑框_过敏史 = nullptr;
+    QLineEdit *编辑框_日期 = nullptr;
+    QLineEdit *编辑框_主诉 = nullptr;
+    QPlainTextEdit *编辑框_处方 = nullptr;
+    ItemListBox *列表框_弹出下拉 = nullptr;
+    QLineEdit *编辑框6 = nullptr;  // 医生
+    QLineEdit *编辑框7 = nullptr;  // 配药
+    QLineEdit *编辑框8 = nullptr;  // 复核
+    QLineEdit *编辑框9 = nullptr;  // 药费
+    QLineEdit *编辑框10 = nullptr; // 其他
+    QLineEdit *编辑框11 = nullptr; // 合计
+    // Caption labels of the fields, each just left of its field.
+    QLabel *标签16 = nullptr, *标签17 = nullptr, *标签18 = nullptr, *标签19 = nullptr;
+    QLabel *标签8 = nullptr, *标签2 = nullptr, *标签21 = nullptr, *标签22 = nullptr;
+    QLabel *标签20 = nullptr, *标签1 = nullptr;
+    QLabel *标签10 = nullptr, *标签11 = nullptr, *标签12 = nullptr, *标签13 = nullptr;
+    QLabel *标签14 = nullptr, *标签15 = nullptr;
+
+    // Category buttons and the pick lists of medicines and templates.
+    QPushButton *按钮1 = nullptr, *按钮2 = nullptr, *按钮3 = nullptr, *按钮4 = nullptr;
+    QPushButton *按钮5 = nullptr, *按钮6 = nullptr, *按钮7 = nullptr, *按钮8 = nullptr;
+    QPushButton *按钮9 = nullptr, *按钮10 = nullptr, *按钮11 = nullptr, *按钮12 = nullptr;
+    QPushButton *按钮13 = nullptr, *按钮14 = nullptr, *按钮15 = nullptr, *按钮16 = nullptr;
+    QPushButton *按钮17 = nullptr;
+    ItemListBox *列表框_药品 = nullptr;     // item value: yaopin.ID
+    ItemListBox *列表框_显示组套 = nullptr; // item value: 个人组套.ID
+
+    // The visit list with its search and history controls.
+    QLineEdit *编辑框_查姓名 = nullptr;
+    QPushButton *按钮_查 = nullptr;
+    QLineEdit *编辑框_始 = nullptr;
+    QLabel *标签23 = nullptr; // between the date boxes
+    QLineEdit *编辑框_终 = nullptr;
+    QPushButton *按钮22 = nullptr; // "历史处方"
+    // Columns "姓名", "性别", "年龄", "诊断日期", "结算", "ID" (hidden).
+    ReportList *超级列表框_门诊日志 = nullptr;
+    QCalendarWidget *月历1 = nullptr;
+    QCalendarWidget *月历2 = nullptr;
+
+    // Action buttons along the top, under them the splitter bar.
+    QPushButton *按钮23 = nullptr;        // "新建"
+    QPushButton *按钮24 = nullptr;        // "续开"
+    QPushButton *按钮_保存日志 = nullptr; // "保存"
+    QPushButton *按钮_打印 = nullptr;     // "打印"
+    QPushButton *按钮29 = nullptr;        // "存为组套"
+    QFrame *分隔条1 = nullptr;
+
+    // Billing list and injection card, right of the sheet.
+    // Columns "药物名称", "数量", "单位", "单价", "金额", "斗位".
+    ReportList *超级列表框_结算 = nullptr;
+    QLabel *标签_总价 = nullptr;
+    QPushButton *按钮32 = nullptr; // "划价结算"
+    QPushButton *按钮_撤销结算 = nullptr;
+    QPushButton *按钮34 = nullptr;                               // "按斗位排序", no action
+    QPlainTextEdit *编辑框4 = nullptr;                           // the card's fixed frame
+    QPlainTextEdit *编辑框_注射卡 = nullptr;                     // the card text
+    QPushButton *按钮35 = nullptr;                               // "打印" (card)
+    QLabel *标签3 = nullptr, *标签4 = nullptr, *标签5 = nullptr; // usage labels
+    QLabel *标签7 = nullptr, *标签6 = nullptr, *标签9 = nullptr;
+
+    // Visit list (prescription_visit_list.cpp): refills 超级列表框_门诊日志 with every visit,
+    // newest first, and selects the row VisitListSelectedRow.
+    void ReloadVisitList();
+    // The one fill of the visit list: the rows of a select on 门诊日志 (values bound to its
+    // '?'), those whose 就诊日期 the filter accepts (no filter: all), then the row
+    // VisitListSelectedRow is selected and the list takes the focus.
+    void FillVisitList(const QString &sql, const QVariantList &values,
+                       const std::function<bool(const QString &visitDate)> &acceptDate);
+
+    // Patient form (prescription_form.cpp): 编辑框_姓别 double-clicked.
+    void ToggleSex();
+
+    // Prescription number (prescription_number_label.cpp): reads the counter files and
+    // shows the number in 透明标签_编号; advancing shows the next number.
+    void LoadPrescriptionNumber();
+    void AdvancePrescriptionNumber();
+
+    // Billing: prescription_billing.cpp
+    // (declarations of the billing work go here)
+
+    // Visits: prescription_visits.cpp
+    // (declarations of the visit saving, settlement and history work go here)
+
+    // Printing: prescription_printing.cpp
+    // (declarations of the printing work go here, with 打印机1, the printer unit)
+
+private:
+    void createControls();
+    void createSheet();
+    void createFieldsAndFooter();
+    void createLeftPane();
+    void createRightPane();
+    void createTopBar();
+    void drawUnderlines(std::initializer_list<QLineEdit *> fields);
+    void fillMedicineList();
+    void loadSettingsRow();
+
+    void setupForm();
+    void setupPickLists();
+    void setupBilling();
+    void setupVisits();
+    void setupPrinting();
+
+    // Pick lists (prescription_pick_lists.cpp).
+    enum class PickSource { PastNames, Departments, Addresses, Diagnoses };
+    QStringList pickListEntries(PickSource source);
+    void OpenPickList(QLineEdit *field, PickSource source);
+    void TakePickListChoice(int row);
 };

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/desk/event_hooks.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace {
+
+class EventHook final : public QObject {
+public:
+    EventHook(QWidget *widget, QEvent::Type type, std::function<void()> action)
+        : QObject(widget), m_type(type), m_action(std::move(action)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != m_type)
+            return false;
+        if (m_type == QEvent::MouseButtonPress || m_type == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+                return false;
+        }
+        m_action();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+void OnLeftButtonPress(QWidget *widget, std::function<void()> action) {
+    new EventHook(widget, QEvent::MouseButtonPress, std::move(action));
+}
+
+void OnDoubleClick(QWidget *widget, std::function<void()> action) {
+    new EventHook(widget, QEvent::MouseButtonDblClick, std::move(action));
+}
+
+void OnFocusOut(QWidget *widget, std::function<void()> action) {
+    new EventHook(widget, QEvent::FocusOut, std::move(action));
+}

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/desk/item_list_box.h"
+
+#include <QAbstractListModel>
+
+class ItemListModel final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_texts.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid() || index.row() >= m_texts.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_texts.at(index.row());
+        if (role == Qt::UserRole)
+            return m_values.at(index.row());
+        return {};
+    }
+
+    void clear() { assign({}, {}); }
+
+    void append(const QString &text, qint64 value) {
+        const int row = int(m_texts.size());
+        beginInsertRows({}, row, row);
+        m_texts.append(text);
+        m_values.append(value);
+        endInsertRows();
+    }
+
+    void assign(QStringList texts, QList<qint64> values) {
+        beginResetModel();
+        values.resize(texts.size());
+        m_texts = std::move(texts);
+        m_values = std::move(values);
+        endResetModel();
+    }
+
+    QString text(int row) const {
+        return row >= 0 && row < m_texts.size() ? m_texts[row] : QString();
+    }
+    qint64 value(int row) const { return row >= 0 && row < m_values.size() ? m_values[row] : 0; }
+
+private:
+    QStringList m_texts;
+    QList<qint64> m_values;
+};
+
+ItemListBox::ItemListBox(QWidget *parent) : QListView(parent), m_model(new ItemListModel(this)) {
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    emit selectedRowChanged(current.row());
+            });
+    connect(this, &QListView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit itemDoubleClicked(index.row()); });
+}
+
+void ItemListBox::clear() {
+    m_model->clear();
+}
+
+void ItemListBox::addItem(const QString &text, qint64 value) {
+    m_model->append(text, value);
+}
+
+void ItemListBox::setItems(QStringList texts, QList<qint64> values) {
+    m_model->assign(std::move(texts), std::move(values));
+}
+
+int ItemListBox::count() const {
+    return m_model->rowCount();
+}
+
+QString ItemListBox::itemText(int row) const {
+    return m_model->text(row);
+}
+
+qint64 ItemListBox::itemValue(int row) const {
+    return m_model->value(row);
+}
+
+int ItemListBox::selectedRow() const {
+    const QModelIndex current = selectionModel()->currentIndex();
+    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void ItemListBox::setSelectedRow(int row) {
+    if (row < 0 || row >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    setCurrentIndex(m_model->index(row));
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// A list box: item texts, each with an integer value, over a light model that stays fast
+// with hundreds of thousands of items.
+#pragma once
+
+#include <QList>
+#include <QListView>
+#include <QStringList>
+
+class ItemListModel;
+
+class ItemListBox final : public QListView {
+    Q_OBJECT
+
+public:
+    explicit ItemListBox(QWidget *parent = nullptr);
+
+    void clear();
+    void addItem(const QString &text, qint64 value = 0);
+    // Replaces every item at once; missing values are 0.
+    void setItems(QStringList texts, QList<qint64> values = {});
+
+    int count() const;
+    QString itemText(int row) const;
+    qint64 itemValue(int row) const;
+    // -1 when no item is selected.
+    int selectedRow() const;
+    void setSelectedRow(int row);
+
+signals:
+    // The selection moved to another item (by the user or by setSelectedRow).
+    void selectedRowChanged(int row);
+    void itemDoubleClicked(int row);
+
+private:
+    ItemListModel *m_model;
+};

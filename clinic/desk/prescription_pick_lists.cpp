@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The pop-up pick list of the patient fields: past names, departments, addresses, diagnoses.
+#include "clinic/data/recordset.h"
+#include "clinic/desk/event_hooks.h"
+#include "clinic/desk/item_list_box.h"
+#include "clinic/desk/prescription_window.h"
+#include "clinic/main/app_globals.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+const QStringList kDepartments = {
+    QStringLiteral("内科"),       QStringLiteral("外科"),   QStringLiteral("儿科"),
+    QStringLiteral("妇科"),       QStringLiteral("眼科"),   QStringLiteral("耳鼻喉科"),
+    QStringLiteral("口腔科"),     QStringLiteral("皮肤科"), QStringLiteral("中医科"),
+    QStringLiteral("针灸推拿科"),
+};
+
+// Queues the text to the widget as typed characters, one key press per character (a
+// surrogate pair travels together), so that its input handling runs for each of them.
+void postTextAsChars(QWidget *target, const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown,
+                                                          Qt::NoModifier, text.mid(i, length)));
+        i += length - 1;
+    }
+}
+
+} // namespace
+
+void PrescriptionWindow::setupPickLists() {
+    const std::pair<QLineEdit *, PickSource> openers[] = {
+        {编辑框_姓名, PickSource::PastNames},
+        {编辑框_科别, PickSource::Departments},
+        {编辑框_住址, PickSource::Addresses},
+        {编辑框_诊断, PickSource::Diagnoses},
+    };
+    for (const auto &[field, source] : openers)
+        OnLeftButtonPress(field, [this, field, source] { OpenPickList(field, source); });
+    connect(列表框_弹出下拉, &ItemListBox::selectedRowChanged, this,
+            &PrescriptionWindow::TakePickListChoice);
+}
+
+QStringList PrescriptionWindow::pickListEntries(PickSource source) {
+    if (source == PickSource::Departments)
+        return kDepartments;
+    QStringList entries;
+    const QString column = source == PickSource::PastNames   ? QStringLiteral("姓名")
+                           : source == PickSource::Addresses ? QStringLiteral("地址")
+                                                             : QStringLiteral("诊断名称");
+    bool opened = false;
+    if (source == PickSource::PastNames) {
+        记录集1.open(QStringLiteral("门诊日志"), Recordset::TableName);
+        opened = true;
+    } else {
+        opened =
+            记录集1.open(source == PickSource::Addresses ? QStringLiteral("select * from 常用地址")
+                                                         : QStringLiteral("select * from 诊断名称"),
+                         Recordset::SelectStatement);
+    }
+    if (!opened)
+        return entries;
+    记录集1.first();
+    const int count = 记录集1.recordCount();
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        entries.append(记录集1.text(column));
+        记录集1.next();
+    }
+    记录集1.close();
+    return entries;
+}
+
+void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
+    AppGlobals::PickListTargetHwnd = field;
+    列表框_弹出下拉->clear();
+    列表框_弹出下拉->setItems(pickListEntries(source));
+    列表框_弹出下拉->resize(field->width(), 列表框_弹出下拉->height());
+    列表框_弹出下拉->show();
+    列表框_弹出下拉->move(field->x(), field->y() + field->height());
+    列表框_弹出下拉->raise();
+}
+
+void PrescriptionWindow::TakePickListChoice(int row) {
+    QWidget *target = AppGlobals::PickListTargetHwnd;
+    if (target == nullptr)
+        return;
+    if (auto *field = qobject_cast<QLineEdit *>(target))
+        field->setText(QString());
+    postTextAsChars(target, 列表框_弹出下拉->itemText(row));
+    列表框_弹出下拉->hide();
+}

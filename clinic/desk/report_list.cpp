@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/desk/report_list.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+
+class ReportModel final : public QAbstractTableModel {
+public:
+    ReportModel(QStringList titles, QObject *parent)
+        : QAbstractTableModel(parent), m_titles(std::move(titles)) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_titles.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return m_cells.at(index.row() * m_titles.size() + index.column());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_titles.size())
+            return m_titles.at(section);
+        return {};
+    }
+
+    void setRows(QStringList cells) {
+        beginResetModel();
+        cells.resize(cells.size() - cells.size() % m_titles.size());
+        m_rows = int(cells.size() / m_titles.size());
+        m_cells = std::move(cells);
+        endResetModel();
+    }
+
+    int addRow() {
+        beginInsertRows({}, m_rows, m_rows);
+        m_cells.resize(m_cells.size() + m_titles.size());
+        ++m_rows;
+        endInsertRows();
+        return m_rows - 1;
+    }
+
+    bool contains(int row, int column) const {
+        return row >= 0 && row < m_rows && column >= 0 && column < m_titles.size();
+    }
+
+    void setCell(int row, int column, const QString &text) {
+        if (!contains(row, column))
+            return;
+        m_cells[row * m_titles.size() + column] = text;
+        const QModelIndex changed = index(row, column);
+        emit dataChanged(changed, changed, {Qt::DisplayRole});
+    }
+
+    QString cell(int row, int column) const {
+        return contains(row, column) ? m_cells.at(row * m_titles.size() + column) : QString();
+    }
+
+private:
+    QStringList m_titles;
+    QStringList m_cells;
+    int m_rows = 0;
+};
+
+namespace {
+QStringList titlesOf(const QList<ReportColumn> &columns) {
+    QStringList titles;
+    for (const ReportColumn &column : columns)
+        titles.append(column.title);
+    return titles;
+}
+} // namespace
+
+ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent)
+    : QTreeView(parent), m_model(new ReportModel(titlesOf(columns), this)) {
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].width == 0)
+            setColumnHidden(i, true);
+        else
+            setColumnWidth(i, columns[i].width);
+    }
+    connect(this, &QTreeView::clicked, this,
+            [this](const QModelIndex &index) { emit rowClicked(index.row()); });
+}
+
+int ReportList::rowCount() const {
+    return m_model->rowCount();
+}
+
+int ReportList::columnCount() const {
+    return m_model->columnCount();
+}
+
+void ReportList::clearRows() {
+    m_model->setRows({});
+}
+
+int ReportList::addRow() {
+    return m_model->addRow();
+}
+
+void ReportList::setCell(int row, int column, const QString &text) {
+    m_model->setCell(row, column, text);
+}
+
+QString ReportList::cell(int row, int column) const {
+    return m_model->cell(row, column);
+}
+
+void ReportList::setRows(QStringList cells) {
+    m_model->setRows(std::move(cells));
+}
+
+int ReportList::selectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ReportList::setSelectedRow(int row) {
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+}
+
+void ReportList::scrollToRow(int row) {
+    if (row >= 0 && row < rowCount())
+        scrollTo(m_model->index(row, 0));
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// A report-style list: titled columns of texts, one selected row, over a light model that
+// stays fast with hundreds of thousands of rows.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QTreeView>
+
+class ReportModel;
+
+struct ReportColumn {
+    QString title;
+    int width = 0; // 0: the column is not visible
+};
+
+class ReportList final : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit ReportList(const QList<ReportColumn> &columns, QWidget *parent = nullptr);
+
+    int rowCount() const;
+    int columnCount() const;
+
+    void clearRows();
+    // Appends an empty row and gives its index.
+    int addRow();
+    void setCell(int row, int column, const QString &text);
+    QString cell(int row, int column) const;
+    // Replaces every row at once: the cells row after row, columnCount() to a row.
+    void setRows(QStringList cells);
+
+    // -1 when no row is selected; setSelectedRow(-1) clears the selection.
+    int selectedRow() const;
+    void setSelectedRow(int row);
+    void scrollToRow(int row);
+
+signals:
+    // The user selected a row with the mouse.
+    void rowClicked(int row);
+
+private:
+    ReportModel *m_model;
+};

@@ -30,8 +30,10 @@ inline QString text(const QString &pdf) {
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
-// Removes blanks, so that texts compare without the layout's spacing.
+// Without blanks, and with the look-alike characters pdftotext reports for some CJK glyphs
+// (Kangxi radicals such as U+2F63 for 生) folded to the usual ones.
 inline QString squeezed(QString text) {
+    text = text.normalized(QString::NormalizationForm_KC);
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     return text;
 }

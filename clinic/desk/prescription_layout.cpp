@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/desk/prescription_layout.h"
+
+#include "clinic/platform/printer.h"
+#include "clinic/util/gbk.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+const QSizeF kA5Mm(148, 210);
+constexpr int kLeft = 90;
+constexpr int kFooterRuleY = 1800;
+const QString kYahei = QStringLiteral("微软雅黑");
+const QString kSong = QStringLiteral("新宋体");
+const QString kRule = QString(32, QChar(0x2014));
+
+// Estimated printed width of one byte per point of font size, in millimetres.
+constexpr double kMmPerBytePoint = 0.1963889;
+constexpr double kHalfPageMm = 74.0;
+
+struct Field {
+    QString label;
+    QString value;
+};
+
+void useFont(Printer &printer, const QString &face, int size) {
+    printer.setFontFace(face);
+    printer.setFontSize(size);
+    printer.setBold(false);
+}
+
+// Keeps the current face.
+void useSize(Printer &printer, int size) {
+    printer.setFontSize(size);
+    printer.setBold(false);
+}
+
+void emptyLines(Printer &printer, int count) {
+    for (int i = 0; i < count; ++i)
+        printer.printLine();
+}
+
+// Labels plain, values bold, on one line from the left margin.
+void printFields(Printer &printer, std::initializer_list<Field> fields) {
+    printer.setPosition(kLeft);
+    for (const Field &field : fields) {
+        printer.print(field.label);
+        printer.setBold(true);
+        printer.print(field.value);
+        printer.setBold(false);
+    }
+}
+
+// Ends the line of fields and leaves one empty line below it.
+void endFieldLine(Printer &printer) {
+    printer.setPosition(kLeft);
+    emptyLines(printer, 2);
+}
+
+// The heading common to both printouts: the number, then two empty lines.
+void printNumber(Printer &printer, const QString &number) {
+    useSize(printer, 8);
+    printer.setPosition(kLeft, 20);
+    printer.printLine(number);
+}
+
+void beginA5(Printer &printer, const DeskPrintTexts &desk, const QString &kind) {
+    QString number = desk.number;
+    number.remove(QStringLiteral("编号："));
+    printer.beginJob({kA5Mm, number.trimmed(), kind});
+}
+
+} // namespace
+
+int CentredX(const Printer &printer, const QString &text) {
+    const double bytes = double(Gbk::byteLength(text));
+    const double halfWidth = bytes * printer.font().size * kMmPerBytePoint / 2.0;
+    return 10 * int(std::trunc(kHalfPageMm - halfWidth));
+}
+
+void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
+    beginA5(printer, desk, QStringLiteral("处方笺"));
+    printNumber(printer, desk.number);
+
+    useFont(printer, kYahei, 8);
+    printer.setPosition(kLeft);
+    emptyLines(printer, 2);
+
+    useFont(printer, kYahei, 16);
+    printer.setPosition(CentredX(printer, desk.clinicName));
+    printer.printLine(desk.clinicName);
+    useFont(printer, kYahei, 16);
+    printer.setPosition(CentredX(printer, desk.title));
+    printer.printLine(desk.title);
+
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft);
+    emptyLines(printer, 2);
+
+    useFont(printer, kSong, 11);
+    printFields(printer, {{QStringLiteral("姓名："), desk.name},
+                          {QStringLiteral("  性别："), desk.sex},
+                          {QStringLiteral("  年龄："), desk.age},
+                          {QStringLiteral("  科别："), desk.department}});
+    useFont(printer, kSong, 11);
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printFields(printer,
+                {{QStringLiteral("住址："), desk.address}, {QStringLiteral("电话："), desk.phone}});
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printFields(printer, {{QStringLiteral("诊断："), desk.diagnosis},
+                          {QStringLiteral("过敏史："), desk.allergy},
+                          {QStringLiteral("日期："), desk.date}});
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printFields(printer, {{QStringLiteral("主诉："), desk.complaint}});
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft);
+    printer.print(kRule);
+    printer.setBold(false);
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft);
+    printer.print(desk.prescription);
+
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft, kFooterRuleY);
+    printer.printLine(kRule);
+
+    useFont(printer, kSong, 8);
+    printer.setPosition(kLeft);
+    printer.printLine(QStringLiteral("医生：") + desk.doctor + QStringLiteral("   配药：") +
+                      desk.dispenser + QStringLiteral("   复核：") + desk.checker);
+    useFont(printer, kSong, 8);
+    printer.setPosition(kLeft);
+    printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
+                      desk.otherFees + QStringLiteral("   合计：") + desk.total);
+    printer.endJob();
+}
+
+void PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
+    beginA5(printer, desk, QStringLiteral("输液注射卡"));
+    printNumber(printer, desk.number);
+
+    useSize(printer, 8);
+    printer.setPosition(kLeft);
+    emptyLines(printer, 2);
+
+    const QString title = QStringLiteral("输液注射卡");
+    useFont(printer, kYahei, 16);
+    printer.setPosition(CentredX(printer, title), 100);
+    printer.printLine(title);
+
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft);
+    emptyLines(printer, 2);
+
+    useFont(printer, kSong, 11);
+    printFields(printer, {{QStringLiteral("姓名："), desk.name},
+                          {QStringLiteral("  性别："), desk.sex},
+                          {QStringLiteral("  年龄："), desk.age},
+                          {QStringLiteral("  科别："), desk.department}});
+    printer.setBold(false);
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printFields(printer, {{QStringLiteral("住址："), desk.address},
+                          {QStringLiteral("  日期："), desk.date}});
+    printer.setBold(false);
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printFields(printer, {{QStringLiteral("诊断："), desk.diagnosis},
+                          {QStringLiteral("  过敏史："), desk.allergy}});
+    printer.setBold(false);
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft);
+    printer.print(kRule);
+    useFont(printer, kSong, 11);
+    endFieldLine(printer);
+
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft);
+    printer.print(desk.cardText);
+    printer.endJob();
+}

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/desk/prescription_layout.h"
+#include "clinic/platform/recording_printer.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kRule = QString(32, QChar(0x2014));
+
+DeskPrintTexts filledDesk() {
+    DeskPrintTexts desk;
+    desk.number = QStringLiteral("编号：20260370012");
+    desk.clinicName = QStringLiteral("康华社区卫生服务站"); // 18 bytes
+    desk.title = QStringLiteral("处   方   笺");
+    desk.name = QStringLiteral("张三");
+    desk.sex = QStringLiteral("男");
+    desk.age = QStringLiteral("35");
+    desk.department = QStringLiteral("内科");
+    desk.address = QStringLiteral("东街1号");
+    desk.phone = QStringLiteral("13800000000");
+    desk.diagnosis = QStringLiteral("感冒");
+    desk.allergy = QStringLiteral("未发现");
+    desk.date = QStringLiteral("2026-03-07");
+    desk.complaint = QStringLiteral("发热两天");
+    desk.prescription = QStringLiteral("阿莫西林 0.25g\n   用法：口服\n\n");
+    desk.cardText = QStringLiteral("葡萄糖 250ml\n   用法：静脉滴注\n");
+    desk.doctor = QStringLiteral("李医生");
+    desk.dispenser = QStringLiteral("王药师");
+    desk.checker = QStringLiteral("王药师");
+    desk.drugFee = QStringLiteral("12.5");
+    desk.otherFees = QStringLiteral("3");
+    desk.total = QStringLiteral("15.5");
+    return desk;
+}
+
+// A face, a size and bold off, as every row of the layouts sets them.
+QStringList font(const QString &face, int size) {
+    return {QStringLiteral("face ") + face, QStringLiteral("size %1").arg(size),
+            QStringLiteral("bold off")};
+}
+
+// A label printed plain and its value bold.
+QStringList field(const QString &label, const QString &value) {
+    return {QStringLiteral("print ") + label, QStringLiteral("bold on"),
+            value.isEmpty() ? QStringLiteral("print") : QStringLiteral("print ") + value,
+            QStringLiteral("bold off")};
+}
+
+const QString kYahei = QStringLiteral("微软雅黑");
+const QString kSong = QStringLiteral("新宋体");
+const QStringList kTwoEmptyLines{QStringLiteral("at 90"), QStringLiteral("line"),
+                                 QStringLiteral("line")};
+
+// The x of the line printed with the text: the "at" just before it.
+QString positionOf(const QStringList &operations, const QString &line) {
+    const qsizetype index = operations.indexOf(QStringLiteral("line ") + line);
+    return index > 0 ? operations[index - 1] : QString();
+}
+
+bool containsRun(const QStringList &operations, const QStringList &run) {
+    for (qsizetype i = 0; i + run.size() <= operations.size(); ++i) {
+        if (operations.mid(i, run.size()) == run)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPrescriptionLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sheetOfAFilledForm() {
+        RecordingPrinter printer;
+        PrintPrescriptionJob(printer, filledDesk());
+
+        QStringList expected{QStringLiteral("begin 148x210 处方笺 20260370012"),
+                             QStringLiteral("size 8"), QStringLiteral("bold off"),
+                             QStringLiteral("at 90,20"), QStringLiteral("line 编号：20260370012")};
+        expected << font(kYahei, 8) << kTwoEmptyLines;
+        expected << font(kYahei, 16) << QStringLiteral("at 450")
+                 << QStringLiteral("line 康华社区卫生服务站");
+        expected << font(kYahei, 16) << QStringLiteral("at 550")
+                 << QStringLiteral("line 处   方   笺");
+        expected << font(kSong, 11) << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << field(QStringLiteral("姓名："), QStringLiteral("张三"))
+                 << field(QStringLiteral("  性别："), QStringLiteral("男"))
+                 << field(QStringLiteral("  年龄："), QStringLiteral("35"))
+                 << field(QStringLiteral("  科别："), QStringLiteral("内科"));
+        expected << font(kSong, 11) << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << field(QStringLiteral("住址："), QStringLiteral("东街1号"))
+                 << field(QStringLiteral("电话："), QStringLiteral("13800000000"))
+                 << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << field(QStringLiteral("诊断："), QStringLiteral("感冒"))
+                 << field(QStringLiteral("过敏史："), QStringLiteral("未发现"))
+                 << field(QStringLiteral("日期："), QStringLiteral("2026-03-07")) << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << field(QStringLiteral("主诉："), QStringLiteral("发热两天")) << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90") << QStringLiteral("print ") + kRule
+                 << QStringLiteral("bold off") << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << QStringLiteral("print 阿莫西林 0.25g\n   用法：口服\n\n");
+        expected << font(kSong, 11) << QStringLiteral("at 90,1800")
+                 << QStringLiteral("line ") + kRule;
+        expected << font(kSong, 8) << QStringLiteral("at 90")
+                 << QStringLiteral("line 医生：李医生   配药：王药师   复核：王药师");
+        expected << font(kSong, 8) << QStringLiteral("at 90")
+                 << QStringLiteral("line 药费：12.5   其他：3   合计：15.5")
+                 << QStringLiteral("end");
+        QCOMPARE(printer.operations, expected);
+
+        QCOMPARE(printer.font().face, kSong);
+        QCOMPARE(printer.font().size, 8);
+        QCOMPARE(printer.font().bold, false);
+    }
+
+    void cardOfAFilledForm() {
+        RecordingPrinter printer;
+        PrintInfusionCardJob(printer, filledDesk());
+
+        QStringList expected{QStringLiteral("begin 148x210 输液注射卡 20260370012"),
+                             QStringLiteral("size 8"), QStringLiteral("bold off"),
+                             QStringLiteral("at 90,20"), QStringLiteral("line 编号：20260370012")};
+        expected << QStringLiteral("size 8") << QStringLiteral("bold off") << kTwoEmptyLines;
+        expected << font(kYahei, 16) << QStringLiteral("at 580,100")
+                 << QStringLiteral("line 输液注射卡");
+        expected << font(kSong, 11) << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << field(QStringLiteral("姓名："), QStringLiteral("张三"))
+                 << field(QStringLiteral("  性别："), QStringLiteral("男"))
+                 << field(QStringLiteral("  年龄："), QStringLiteral("35"))
+                 << field(QStringLiteral("  科别："), QStringLiteral("内科"))
+                 << QStringLiteral("bold off") << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << field(QStringLiteral("住址："), QStringLiteral("东街1号"))
+                 << field(QStringLiteral("  日期："), QStringLiteral("2026-03-07"))
+                 << QStringLiteral("bold off") << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << field(QStringLiteral("诊断："), QStringLiteral("感冒"))
+                 << field(QStringLiteral("  过敏史："), QStringLiteral("未发现"))
+                 << QStringLiteral("bold off") << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90") << QStringLiteral("print ") + kRule;
+        expected << font(kSong, 11) << kTwoEmptyLines;
+        expected << font(kSong, 11) << QStringLiteral("at 90")
+                 << QStringLiteral("print 葡萄糖 250ml\n   用法：静脉滴注\n")
+                 << QStringLiteral("end");
+        QCOMPARE(printer.operations, expected);
+
+        QCOMPARE(printer.font().face, kSong);
+        QCOMPARE(printer.font().size, 11);
+        QCOMPARE(printer.font().bold, false);
+    }
+
+    // The number line sets no face: it prints in whatever face the last printout left.
+    void numberLineKeepsTheFaceOfThePreviousPrintout() {
+        RecordingPrinter printer;
+        QVERIFY(printer.font().face.isEmpty());
+        PrintInfusionCardJob(printer, filledDesk());
+        printer.operations.clear();
+        PrintPrescriptionJob(printer, filledDesk());
+        const qsizetype numberLine =
+            printer.operations.indexOf(QStringLiteral("line 编号：20260370012"));
+        QVERIFY(numberLine > 0);
+        for (qsizetype i = 0; i < numberLine; ++i)
+            QVERIFY(!printer.operations[i].startsWith(QStringLiteral("face")));
+        QCOMPARE(printer.font().face, kSong);
+    }
+
+    void emptyFieldsPrintTheirLabelsAlone() {
+        DeskPrintTexts desk = filledDesk();
+        desk.age.clear();
+        desk.phone.clear();
+        RecordingPrinter printer;
+        PrintPrescriptionJob(printer, desk);
+        QVERIFY(containsRun(printer.operations, field(QStringLiteral("  年龄："), QString())
+                                                    << QStringLiteral("print   科别：")));
+        QVERIFY(containsRun(printer.operations, field(QStringLiteral("电话："), QString())
+                                                    << QStringLiteral("at 90")));
+    }
+
+    void centring_data() {
+        QTest::addColumn<QString>("clinicName");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("20 bytes") << QStringLiteral("康华社区卫生服务中心")
+                                  << QStringLiteral("at 420");
+        QTest::newRow("47 bytes") << QString(23, QChar(0x7530)) + QLatin1Char('A')
+                                  << QStringLiteral("at 0");
+        QTest::newRow("48 bytes") << QString(24, QChar(0x7530)) << QStringLiteral("at -10");
+        QTest::newRow("ascii counts one byte")
+            << QStringLiteral("ABCDEFGHIJKLMNOPQRST") << QStringLiteral("at 420");
+    }
+    void centring() {
+        QFETCH(QString, clinicName);
+        QFETCH(QString, position);
+        DeskPrintTexts desk = filledDesk();
+        desk.clinicName = clinicName;
+        RecordingPrinter printer;
+        PrintPrescriptionJob(printer, desk);
+        QCOMPARE(positionOf(printer.operations, clinicName), position);
+        QCOMPARE(positionOf(printer.operations, desk.title), QStringLiteral("at 550"));
+    }
+
+    void centredXReadsTheCurrentSize() {
+        RecordingPrinter printer;
+        printer.setFontSize(16);
+        QCOMPARE(CentredX(printer, QStringLiteral("输液注射卡")), 580);
+        printer.setFontSize(8);
+        QCOMPARE(CentredX(printer, QStringLiteral("输液注射卡")), 660);
+    }
+};
+
+QTEST_MAIN(TestPrescriptionLayout)
+#include "test_prescription_layout.moc"

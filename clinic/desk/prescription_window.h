@@ -139,7 +139,23 @@ public:
     void AdvancePrescriptionNumber();
 
     // Billing: prescription_billing.cpp
-    // (declarations of the billing work go here)
+    // Category buttons: refill 列表框_药品 with the medicines whose category contains the text.
+    void LoadDrugListByCategory(const QString &category);
+    // 按钮15, 按钮16: show 列表框_显示组套 over the medicines, filled with templates of a type.
+    void ListTemplatesByType(const QString &type);
+    // Double-clicks on the pick lists. Without a selected item, or when its row no longer
+    // exists in the database, nothing changes.
+    void AddMedicineToPrescription();
+    void InsertTemplateIntoPrescription();
+    // 编辑框10 changed: 编辑框11 := 编辑框9 + 编辑框10, rounded to cents.
+    void UpdateGrandTotalFromFees();
+    void RebuildInfusionCardText();
+    // The single-precision sum of the billing list's amounts, and its text as 标签_总价 shows
+    // it between "合计金额(￥)：" and "元" (what the settlement stores).
+    float BilledTotal() const;
+    QString BilledTotalText() const;
+    // 编辑框_处方 with its lines separated by CR LF, as stored and printed.
+    QString PrescriptionTextWithCrLf() const;
 
     // Visits: prescription_visits.cpp
     // (declarations of the visit saving, settlement and history work go here)

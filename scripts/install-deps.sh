@@ -11,14 +11,24 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # Tests open written worksheets in LibreOffice and read printouts back from PDF.
-    packages+=(libreoffice-calc-nogui poppler-utils python3)
+    packages+=(libreoffice-calc-nogui poppler-utils python3 locales)
 fi
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+# LibreOffice decodes the GBK texts of an exported worksheet under a zh_CN locale only.
+generate_test_locale() {
+    [ "${1:-}" = "--test" ] || return 0
+    locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8' && return 0
+    "${sudo_cmd[@]}" localedef -i zh_CN -c -f UTF-8 zh_CN.UTF-8
+}
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ ${#missing[@]} -eq 0 ]; then
+    generate_test_locale "$@"
+    exit 0
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+generate_test_locale "$@"

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// Extraction of update archives into a program folder.
+#include "tests/updater/zip_builder.h"
+#include "updater/archive_extractor.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+QDateTime localTime(int year, int month, int day, int hour, int minute, int second) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString &path, const QByteArray &data) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+}
+
+unsigned permissionsOf(const QString &path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A program folder "prog" inside a scratch folder that also holds the archive.
+struct Scratch {
+    QTemporaryDir dir;
+    QString program = dir.path() + "/prog";
+    QString archive = dir.path() + "/rarudi.zip";
+    Scratch() { QDir().mkpath(program); }
+    QString at(const QString &relative) const { return program + '/' + relative; }
+    // Every file and folder under the scratch folder, hidden ones too.
+    QStringList tree() const {
+        QStringList paths;
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << QDir(dir.path()).relativeFilePath(it.next());
+        paths.sort();
+        return paths;
+    }
+};
+
+} // namespace
+
+class TestArchiveExtractor : public QObject {
+    Q_OBJECT
+private slots:
+    void writesEntriesWithTimesAndModes();
+    void replacesFilesEvenWhileTheyRun();
+    void damagedEntryLeavesOldFileWhole();
+    void entriesOutsideTheFolderAreSkipped_data();
+    void entriesOutsideTheFolderAreSkipped();
+    void entryNamesAreDecoded_data();
+    void entryNamesAreDecoded();
+    void nonArchiveChangesNothing();
+};
+
+void TestArchiveExtractor::writesEntriesWithTimesAndModes() {
+    Scratch scratch;
+    const QDateTime programTime = localTime(2021, 3, 4, 5, 6, 8);
+    const QDateTime dataTime = localTime(2020, 1, 2, 3, 4, 10);
+    const QDateTime readmeTime = localTime(2019, 12, 31, 23, 59, 58);
+    const QDateTime listTime = localTime(2022, 7, 1, 12, 0, 0);
+    const QDateTime emptyTime = localTime(2018, 6, 15, 8, 30, 0);
+    QVERIFY(
+        writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", "#!/bin/sh\n", programTime, 0755),
+                                   zipFolderEntry("data/", dataTime, 0750),
+                                   zipFileEntry("data/readme.txt", "说明", readmeTime, 0640),
+                                   zipFileEntry("lib/plugins/药品目录.txt", "目录", listTime, 0600),
+                                   zipFolderEntry("empty/", emptyTime)}));
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+
+    QVERIFY(result.opened);
+    QVERIFY(result.complete);
+    QCOMPARE(result.written, 3);
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("#!/bin/sh\n"));
+    QCOMPARE(readAll(scratch.at("data/readme.txt")), QByteArray("说明"));
+    QCOMPARE(readAll(scratch.at("lib/plugins/药品目录.txt")), QByteArray("目录"));
+    QCOMPARE(permissionsOf(scratch.at("KorvanMedvessa")), 0755u);
+    QCOMPARE(permissionsOf(scratch.at("data")), 0750u);
+    QCOMPARE(permissionsOf(scratch.at("data/readme.txt")), 0640u);
+    QCOMPARE(permissionsOf(scratch.at("lib/plugins/药品目录.txt")), 0600u);
+    QCOMPARE(QFileInfo(scratch.at("KorvanMedvessa")).lastModified(), programTime);
+    QCOMPARE(QFileInfo(scratch.at("data/readme.txt")).lastModified(), readmeTime);
+    QCOMPARE(QFileInfo(scratch.at("lib/plugins/药品目录.txt")).lastModified(), listTime);
+    // A folder keeps its stored time although files were written into it afterwards.
+    QCOMPARE(QFileInfo(scratch.at("data")).lastModified(), dataTime);
+    QCOMPARE(QFileInfo(scratch.at("empty")).lastModified(), emptyTime);
+    QVERIFY(QFileInfo(scratch.at("empty")).isDir());
+}
+
+void TestArchiveExtractor::replacesFilesEvenWhileTheyRun() {
+    Scratch scratch;
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    QFile::setPermissions(scratch.at("KorvanMedvessa"), QFile::ReadOwner | QFile::ExeOwner);
+    writeAll(scratch.at("keep.txt"), "not in the archive");
+    QVERIFY(QFile::copy("/bin/sleep", scratch.at("update")));
+    QProcess running;
+    running.start(scratch.at("update"), {"30"});
+    QVERIFY(running.waitForStarted());
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    QVERIFY(writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", "new program", time, 0755),
+                                       zipFileEntry("update", "new updater", time, 0755)}));
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+    running.kill();
+    running.waitForFinished();
+
+    QVERIFY(result.complete);
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("new program"));
+    QCOMPARE(permissionsOf(scratch.at("KorvanMedvessa")), 0755u);
+    QCOMPARE(readAll(scratch.at("update")), QByteArray("new updater"));
+    QCOMPARE(readAll(scratch.at("keep.txt")), QByteArray("not in the archive"));
+    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "prog/keep.txt",
+                                          "prog/update", "rarudi.zip"}));
+}
+
+void TestArchiveExtractor::damagedEntryLeavesOldFileWhole() {
+    Scratch scratch;
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    ZipEntry first = zipFileEntry("a.txt", "first", time);
+    ZipEntry program = zipFileEntry("KorvanMedvessa", "NEW-PROGRAM-" + QByteArray(4000, 'x'), time);
+    ZipEntry last = zipFileEntry("z.txt", "last", time);
+    first.stored = program.stored = last.stored = true;
+    QVERIFY(writeZip(scratch.archive, {first, program, last}));
+    // Damage the program's data inside the archive: its check sum no longer matches.
+    QByteArray archive = readAll(scratch.archive);
+    const qsizetype at = archive.indexOf("NEW-PROGRAM-");
+    QVERIFY(at > 0);
+    archive[at + 2000] = 'y';
+    writeAll(scratch.archive, archive);
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+
+    QVERIFY(result.opened);
+    QVERIFY(!result.complete);
+    QCOMPARE(readAll(scratch.at("a.txt")), QByteArray("first"));
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(scratch.tree(),
+             QStringList({"prog", "prog/KorvanMedvessa", "prog/a.txt", "rarudi.zip"}));
+}
+
+void TestArchiveExtractor::entriesOutsideTheFolderAreSkipped_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("parent") << QByteArray("../evil");
+    QTest::newRow("parent, backslash") << QByteArray("..\\evil");
+    QTest::newRow("parent inside the path") << QByteArray("sub/../../evil");
+    QTest::newRow("parent folder") << QByteArray("../evil/");
+    QTest::newRow("absolute") << QByteArray("/ABSOLUTE/abs");
+    QTest::newRow("absolute, backslash") << QByteArray("\\evil");
+    QTest::newRow("drive letter") << QByteArray("C:/evil");
+}
+
+void TestArchiveExtractor::entriesOutsideTheFolderAreSkipped() {
+    QFETCH(QByteArray, name);
+    Scratch scratch;
+    // An absolute entry names a path inside the scratch folder, where a fault would show.
+    name.replace("/ABSOLUTE", QFile::encodeName(scratch.dir.path()));
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    QVERIFY(writeZip(scratch.archive,
+                     {zipFileEntry(name, "evil", time), zipFileEntry("ok.txt", "fine", time)}));
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+
+    QVERIFY(result.complete);
+    QCOMPARE(result.skipped, 1);
+    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/ok.txt", "rarudi.zip"}));
+}
+
+void TestArchiveExtractor::entryNamesAreDecoded_data() {
+    QTest::addColumn<QByteArray>("storedName");
+    QTest::addColumn<bool>("utf8Flag");
+    QTest::newRow("UTF-8 with the flag") << QString("药品/中文.txt").toUtf8() << true;
+    QTest::newRow("UTF-8 without the flag") << QString("药品/中文.txt").toUtf8() << false;
+    QTest::newRow("GBK, as Chinese Windows stores it")
+        << QByteArray("\xD2\xA9\xC6\xB7/\xD6\xD0\xCE\xC4.txt") << false;
+}
+
+void TestArchiveExtractor::entryNamesAreDecoded() {
+    QFETCH(QByteArray, storedName);
+    QFETCH(bool, utf8Flag);
+    Scratch scratch;
+    ZipEntry entry = zipFileEntry(storedName, "内容", localTime(2023, 2, 3, 4, 5, 6));
+    entry.utf8Name = utf8Flag;
+    QVERIFY(writeZip(scratch.archive, {entry}));
+
+    QVERIFY(ArchiveExtractor::extract(scratch.archive, scratch.program).complete);
+
+    QCOMPARE(readAll(scratch.at("药品/中文.txt")), QByteArray("内容"));
+}
+
+void TestArchiveExtractor::nonArchiveChangesNothing() {
+    Scratch scratch;
+    writeAll(scratch.archive, "<html><body>404 Not Found</body></html>");
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+
+    QVERIFY(!result.opened);
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
+}
+
+QTEST_GUILESS_MAIN(TestArchiveExtractor)
+#include "test_archive_extractor.moc"

@@ -9,7 +9,7 @@ HttpTestServer::HttpTestServer() {
 
 void HttpTestServer::setReply(const Reply &reply, qint64 heldBody) {
     m_reply = reply;
-    m_heldBody = heldBody;
+    m_allowed = heldBody < 0 ? reply.body.size() : heldBody;
 }
 
 QString HttpTestServer::address() const {
@@ -29,6 +29,7 @@ void HttpTestServer::accept() {
         m_socket = socket;
         m_request.clear();
         m_sent = 0;
+        m_answered = false;
         connect(socket, &QTcpSocket::readyRead, this, &HttpTestServer::readRequest);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -48,16 +49,22 @@ void HttpTestServer::readRequest() {
                 "\r\n";
     head += "Connection: close\r\n\r\n";
     m_socket->write(head);
-    sendBodyUpTo(m_heldBody < 0 ? m_reply.body.size() : m_heldBody);
+    m_answered = true;
+    sendAllowed();
 }
 
 void HttpTestServer::sendBodyUpTo(qint64 bytes) {
-    if (!m_socket)
+    m_allowed = qMax(m_allowed, bytes);
+    sendAllowed();
+}
+
+void HttpTestServer::sendAllowed() {
+    if (!m_socket || !m_answered)
         return;
-    bytes = qMin(bytes, qint64(m_reply.body.size()));
-    if (bytes > m_sent) {
-        m_socket->write(m_reply.body.mid(m_sent, bytes - m_sent));
-        m_sent = bytes;
+    const qint64 upTo = qMin(m_allowed, qint64(m_reply.body.size()));
+    if (upTo > m_sent) {
+        m_socket->write(m_reply.body.mid(m_sent, upTo - m_sent));
+        m_sent = upTo;
     }
     m_socket->flush();
     if (m_sent == m_reply.body.size())

@@ -20,7 +20,8 @@ public:
     HttpTestServer();
 
     // Every request gets this reply. With heldBody >= 0 only that many bytes of the body go
-    // out at first; sendBodyUpTo() sends more and the connection closes after the last byte.
+    // out; sendBodyUpTo() lets more go (now or once the request arrives), and the connection
+    // closes after the last byte.
     void setReply(const Reply &reply, qint64 heldBody = -1);
     void sendBodyUpTo(qint64 bytes);
 
@@ -34,12 +35,14 @@ public:
 private:
     void accept();
     void readRequest();
+    void sendAllowed();
 
     QTcpServer m_server;
     QPointer<QTcpSocket> m_socket;
     Reply m_reply;
-    qint64 m_heldBody = -1;
+    qint64 m_allowed = -1;
     qint64 m_sent = 0;
+    bool m_answered = false;
     QByteArray m_request;
     int m_requests = 0;
 };

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// The download of the update archive against a real HTTP server on 127.0.0.1.
+#include "tests/updater/http_test_server.h"
+#include "updater/downloader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+namespace {
+
+// One download into a fresh folder, recording the events as they come.
+struct DownloadRun {
+    QTemporaryDir folder;
+    std::atomic<qint64> announcedLength{-1};
+    std::atomic<int> endings{0};
+    std::atomic<bool> succeeded{false};
+    Downloader downloader;
+
+    explicit DownloadRun(const QString &server)
+        : downloader(server, folder.path(),
+                     {[this](qint64 total) { announcedLength = total; },
+                      [this](bool ok) {
+                          succeeded = ok;
+                          ++endings;
+                      }}) {
+        downloader.start();
+    }
+    QByteArray saved() const {
+        QFile file(folder.path() + "/rarudi.zip");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+QByteArray archiveBytes(int size) {
+    QByteArray bytes("PK\x03\x04");
+    while (bytes.size() < size)
+        bytes += QByteArray::number(bytes.size());
+    return bytes.left(size);
+}
+
+} // namespace
+
+class TestDownloader : public QObject {
+    Q_OBJECT
+private slots:
+    void sendsTheRequestLineAndHeaders();
+    void reportsTheOutcome_data();
+    void reportsTheOutcome();
+    void unreachableServerEndsTheTask();
+};
+
+void TestDownloader::sendsTheRequestLineAndHeaders() {
+    HttpTestServer server;
+    server.setReply({200, archiveBytes(100)});
+    DownloadRun run(server.address());
+    QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
+
+    const QByteArray address = server.address().toLatin1();
+    QCOMPARE(server.request(), "GET /down/rarudi.zip HTTP/1.1\r\n"
+                               "Host: " +
+                                   address +
+                                   "\r\n"
+                                   "Accept: */*\r\n"
+                                   "Referer: http://" +
+                                   address +
+                                   "/down/rarudi.zip\r\n"
+                                   "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n"
+                                   "Pragma: no-cache\r\n"
+                                   "Cache-Control: no-cache\r\n"
+                                   "Connection: close\r\n"
+                                   "\r\n");
+    QCOMPARE(server.requestCount(), 1);
+}
+
+void TestDownloader::reportsTheOutcome_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("sendLength");
+    QTest::addColumn<qint64>("declaredLength");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<qint64>("announcedLength");
+    const QByteArray archive = archiveBytes(50000);
+    QTest::newRow("archive with its length") << 200 << archive << true << -1LL << true << 50000LL;
+    QTest::newRow("archive without a length") << 200 << archive << false << -1LL << true << -1LL;
+    QTest::newRow("not found, with a body") << 404 << archive << true << -1LL << false << -1LL;
+    QTest::newRow("connection cut short") << 200 << archive << true << 80000LL << false << 80000LL;
+}
+
+void TestDownloader::reportsTheOutcome() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, sendLength);
+    QFETCH(qint64, declaredLength);
+    QFETCH(bool, succeeded);
+    QFETCH(qint64, announcedLength);
+    HttpTestServer server;
+    server.setReply({status, body, sendLength, declaredLength});
+
+    DownloadRun run(server.address());
+    QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
+
+    QCOMPARE(run.succeeded.load(), succeeded);
+    QCOMPARE(run.announcedLength.load(), announcedLength);
+    QCOMPARE(run.saved(), body);
+    QCOMPARE(run.downloader.bytesReceived(), qint64(body.size()));
+}
+
+void TestDownloader::unreachableServerEndsTheTask() {
+    DownloadRun run(HttpTestServer::unreachableAddress());
+    QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
+    QVERIFY(!run.succeeded);
+    QCOMPARE(run.announcedLength.load(), -1);
+    QCOMPARE(run.downloader.bytesReceived(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDownloader)
+#include "test_downloader.moc"

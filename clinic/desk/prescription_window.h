@@ -3,6 +3,9 @@
 #pragma once
 
 #include "clinic/main/work_window.h"
+#include "clinic/platform/printer.h"
+
+#include <memory>
 
 #include <QStringList>
 #include <QVariantList>
@@ -161,7 +164,10 @@ public:
     // (declarations of the visit saving, settlement and history work go here)
 
     // Printing: prescription_printing.cpp
-    // (declarations of the printing work go here, with 打印机1, the printer unit)
+    // The printer unit, shared by both printouts; tests may put a RecordingPrinter here.
+    std::unique_ptr<Printer> 打印机1;
+    void PrintPrescription();
+    void PrintInfusionCard();
 
 private:
     void createControls();

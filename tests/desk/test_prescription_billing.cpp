@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: MIT
+// Picking medicines and templates on the prescription desk: entries, billing, totals, card.
+#include "clinic/data/connection.h"
+#include "clinic/desk/item_list_box.h"
+#include "clinic/desk/prescription_text.h"
+#include "clinic/desk/prescription_window.h"
+#include "clinic/desk/report_list.h"
+#include "tests/support/clinic_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+struct Medicine {
+    QString name;
+    QString usage;
+    QString price;
+    QString category = QStringLiteral("西成药·其他");
+    QString unit = QStringLiteral("盒");
+    QString drawer = QStringLiteral("A1");
+};
+
+// A desk over a catalogue and templates of the test's own.
+class Desk {
+public:
+    explicit Desk(const QList<Medicine> &medicines = {}, const QList<QStringList> &templates = {}) {
+        QVERIFY(f.databaseOpened);
+        Connection &db = f.main.数据库连接1;
+        QVERIFY(db.execute(QStringLiteral("delete from yaopin")));
+        QVERIFY(db.execute(QStringLiteral("delete from 个人组套")));
+        for (const Medicine &m : medicines) {
+            QVERIFY2(db.execute(QStringLiteral("insert into yaopin (yaoname, yongfa, danwei, "
+                                               "danjia, douwei, fenlei) values (?, ?, ?, ?, ?, ?)"),
+                                {m.name, m.usage, m.unit, m.price, m.drawer, m.category}),
+                     qPrintable(db.lastError()));
+        }
+        for (const QStringList &t : templates) {
+            QVERIFY(db.execute(
+                QStringLiteral("insert into 个人组套 (名称, 内容, 类型) values (?, ?, ?)"),
+                {t.at(0), t.at(1), t.at(2)}));
+        }
+        w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        QVERIFY(w);
+        medicines_ = w->findChild<ItemListBox *>(QStringLiteral("列表框_药品"));
+        templates_ = w->findChild<ItemListBox *>(QStringLiteral("列表框_显示组套"));
+        billing = w->findChild<ReportList *>(QStringLiteral("超级列表框_结算"));
+        prescription = w->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"));
+        card = w->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_注射卡"));
+        totalLabel = w->findChild<QLabel *>(QStringLiteral("标签_总价"));
+        drugFee = w->findChild<QLineEdit *>(QStringLiteral("编辑框9"));
+        otherFees = w->findChild<QLineEdit *>(QStringLiteral("编辑框10"));
+        grandTotal = w->findChild<QLineEdit *>(QStringLiteral("编辑框11"));
+        QVERIFY(medicines_ && templates_ && billing && prescription && card && totalLabel &&
+                drugFee && otherFees && grandTotal);
+        ready = true;
+    }
+
+    QPushButton *button(const QString &name) const { return w->findChild<QPushButton *>(name); }
+
+    // Double-clicks the item with the given text, as a user picks it.
+    static bool doubleClick(ItemListBox *list, const QString &text) {
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->itemText(row) != text)
+                continue;
+            const QModelIndex index = list->model()->index(row, 0);
+            list->scrollTo(index);
+            const QPoint at = list->visualRect(index).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        }
+        return false;
+    }
+    bool pickMedicine(const QString &name) const { return doubleClick(medicines_, name); }
+    bool pickTemplate(const QString &name) const { return doubleClick(templates_, name); }
+
+    QString prescriptionText() const {
+        return PrescriptionText::FromEditorText(prescription->toPlainText());
+    }
+    QString cardText() const { return PrescriptionText::FromEditorText(card->toPlainText()); }
+    QStringList billingRow(int row) const {
+        QStringList cells;
+        for (int column = 0; column < billing->columnCount(); ++column)
+            cells << billing->cell(row, column);
+        return cells;
+    }
+    static QStringList texts(const ItemListBox *list) {
+        QStringList all;
+        for (int row = 0; row < list->count(); ++row)
+            all << list->itemText(row);
+        return all;
+    }
+    QStringList medicineTexts() const { return texts(medicines_); }
+    QStringList templateTexts() const { return texts(templates_); }
+
+    ClinicFixture f;
+    bool ready = false; // every step of the set-up passed
+    PrescriptionWindow *w = nullptr;
+    ItemListBox *medicines_ = nullptr;
+    ItemListBox *templates_ = nullptr;
+    ReportList *billing = nullptr;
+    QPlainTextEdit *prescription = nullptr;
+    QPlainTextEdit *card = nullptr;
+    QLabel *totalLabel = nullptr;
+    QLineEdit *drugFee = nullptr;
+    QLineEdit *otherFees = nullptr;
+    QLineEdit *grandTotal = nullptr;
+};
+
+void typeText(QLineEdit *field, const QString &text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace
+
+class TestPrescriptionBilling : public QObject {
+    Q_OBJECT
+
+private slots:
+    void categoryButtonsLayout_data();
+    void categoryButtonsLayout();
+    void categoryButtonListsSubstringMatches_data();
+    void categoryButtonListsSubstringMatches();
+    void templateButtonsShowTemplatesOverMedicines();
+    void medicinePickAppendsEntryAndBillsIt_data();
+    void medicinePickAppendsEntryAndBillsIt();
+    void sameMedicineTwiceGivesTwoEntriesAndRows();
+    void totalsFollowPicksAndOtherFees();
+    void cardHoldsInjectedEntries_data();
+    void cardHoldsInjectedEntries();
+    void templatePickAppendsWithoutBilling();
+    void pickWithoutSelectionOrRowDoesNothing();
+};
+
+void TestPrescriptionBilling::categoryButtonsLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    const struct {
+        const char *name;
+        const char *caption;
+        QRect geometry;
+    } buttons[] = {
+        {"按钮1", "抗生素", {13, 5, 80, 40}},        {"按钮2", "输液", {102, 5, 80, 40}},
+        {"按钮4", "呼吸", {195, 5, 80, 40}},         {"按钮17", "消化", {280, 5, 80, 40}},
+        {"按钮3", "心血管", {366, 5, 80, 40}},       {"按钮5", "神经", {13, 55, 100, 40}},
+        {"按钮6", "内分泌", {124, 57, 100, 40}},     {"按钮7", "解热镇痛", {235, 55, 100, 40}},
+        {"按钮8", "维生素激素", {346, 55, 100, 40}}, {"按钮9", "外用", {13, 105, 100, 40}},
+        {"按钮10", "中成药", {124, 105, 100, 40}},   {"按钮11", "其他", {235, 105, 100, 40}},
+        {"按钮12", "收费项目", {346, 105, 100, 40}}, {"按钮13", "用法", {13, 157, 100, 40}},
+        {"按钮14", "中药", {124, 157, 100, 40}},     {"按钮15", "中药方剂", {235, 157, 100, 40}},
+        {"按钮16", "个人组套", {346, 157, 100, 40}},
+    };
+    for (const auto &b : buttons)
+        QTest::newRow(b.name) << QString::fromUtf8(b.name) << QString::fromUtf8(b.caption)
+                              << b.geometry;
+}
+
+void TestPrescriptionBilling::categoryButtonsLayout() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    Desk desk;
+    QVERIFY(desk.ready);
+    QPushButton *button = desk.button(name);
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->geometry(), geometry);
+    QCOMPARE(button->parentWidget(), desk.w);
+}
+
+void TestPrescriptionBilling::categoryButtonListsSubstringMatches_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("其他") << "按钮11" << QStringList{"甲 1盒", "丙 1盒"};
+    QTest::newRow("中药") << "按钮14" << QStringList{"丁 10g"};
+    QTest::newRow("中成药") << "按钮10" << QStringList{"乙 1盒"};
+    QTest::newRow("抗生素: none") << "按钮1" << QStringList{};
+}
+
+void TestPrescriptionBilling::categoryButtonListsSubstringMatches() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, listed);
+    Desk desk({{"甲 1盒", "", "1", "西成药·其他"},
+               {"乙 1盒", "", "1", "西成药·中成药"},
+               {"丙 1盒", "", "1", "其他收费"},
+               {"丁 10g", "", "1", "中药"}},
+              {{"方一", "内容", "中药方剂"}});
+    QVERIFY(desk.ready);
+    QCOMPARE(desk.medicineTexts().size(), 4);
+    QTest::mouseClick(desk.button("按钮15"), Qt::LeftButton);
+    QVERIFY(desk.templates_->isVisible());
+
+    QTest::mouseClick(desk.button(button), Qt::LeftButton);
+    QCOMPARE(desk.medicineTexts(), listed);
+    QVERIFY(!desk.templates_->isVisible());
+    QVERIFY(desk.medicines_->isVisible());
+}
+
+void TestPrescriptionBilling::templateButtonsShowTemplatesOverMedicines() {
+    Desk desk({{"甲 1盒", "", "1"}},
+              {{"方一", "a", "中药方剂"}, {"组一", "b", "个人组套"}, {"方二", "c", "中药方剂"}});
+    QVERIFY(desk.ready);
+    QVERIFY(!desk.templates_->isVisible());
+    QTest::mouseClick(desk.button("按钮15"), Qt::LeftButton);
+    QVERIFY(desk.templates_->isVisible());
+    QCOMPARE(desk.templates_->geometry(), desk.medicines_->geometry());
+    QCOMPARE(desk.templateTexts(), (QStringList{"方一", "方二"}));
+    QTest::mouseClick(desk.button("按钮16"), Qt::LeftButton);
+    QCOMPARE(desk.templateTexts(), QStringList{"组一"});
+    QCOMPARE(desk.medicineTexts(), QStringList{"甲 1盒"});
+}
+
+void TestPrescriptionBilling::medicinePickAppendsEntryAndBillsIt_data() {
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shownPrice");
+    QTest::newRow("no usage, 12.50") << ""
+                                     << "12.50"
+                                     << "阿莫西林 0.25g\r\n\r\n"
+                                     << "12.5";
+    QTest::newRow("口服, 3") << "口服"
+                             << "3"
+                             << "阿莫西林 0.25g\r\n   用法：口服\r\n\r\n"
+                             << "3";
+    QTest::newRow("price not a number") << "口服"
+                                        << "abc"
+                                        << "阿莫西林 0.25g\r\n   用法：口服\r\n\r\n"
+                                        << "0";
+}
+
+void TestPrescriptionBilling::medicinePickAppendsEntryAndBillsIt() {
+    QFETCH(QString, usage);
+    QFETCH(QString, price);
+    QFETCH(QString, entry);
+    QFETCH(QString, shownPrice);
+    Desk desk({{"阿莫西林 0.25g", usage, price, "西成药·抗生素", "盒", "B3"}});
+    QVERIFY(desk.ready);
+    QVERIFY(desk.pickMedicine("阿莫西林 0.25g"));
+    QCOMPARE(desk.prescriptionText(), entry);
+    QCOMPARE(desk.billing->rowCount(), 1);
+    QCOMPARE(desk.billingRow(0),
+             (QStringList{"阿莫西林 0.25g", "1", "盒", shownPrice, shownPrice, "B3"}));
+    QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：" + shownPrice + "元");
+    QCOMPARE(desk.grandTotal->text(), shownPrice);
+}
+
+void TestPrescriptionBilling::sameMedicineTwiceGivesTwoEntriesAndRows() {
+    Desk desk({{"维C 0.1g", "口服", "0.35"}});
+    QVERIFY(desk.ready);
+    QVERIFY(desk.pickMedicine("维C 0.1g"));
+    QVERIFY(desk.pickMedicine("维C 0.1g"));
+    const QString entry = "维C 0.1g\r\n   用法：口服\r\n\r\n";
+    QCOMPARE(desk.prescriptionText(), entry + entry);
+    QCOMPARE(desk.billing->rowCount(), 2);
+    QCOMPARE(desk.billingRow(0), desk.billingRow(1));
+    QCOMPARE(desk.billingRow(1).at(1), "1");
+    QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：0.7元");
+    QCOMPARE(desk.w->BilledTotal(), 0.35f + 0.35f);
+}
+
+void TestPrescriptionBilling::totalsFollowPicksAndOtherFees() {
+    Desk desk({{"十元 1盒", "", "10"}, {"五元 1盒", "", "5"}});
+    QVERIFY(desk.ready);
+    typeText(desk.otherFees, "3");
+    QCOMPARE(desk.grandTotal->text(), "3");
+    QVERIFY(desk.pickMedicine("十元 1盒"));
+    QVERIFY(desk.pickMedicine("五元 1盒"));
+    QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：15元");
+    QCOMPARE(desk.grandTotal->text(), "18");
+
+    typeText(desk.otherFees, "4");
+    QVERIFY(desk.drugFee->text().isEmpty());
+    QCOMPARE(desk.grandTotal->text(), "4");
+    QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：15元");
+
+    typeText(desk.drugFee, "12元");
+    typeText(desk.otherFees, "0.125");
+    QCOMPARE(desk.grandTotal->text(), "12.13");
+}
+
+void TestPrescriptionBilling::cardHoldsInjectedEntries_data() {
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("A B C D") << QStringList{"A 1支", "B 1盒", "C 1盒", "D 1支"}
+                             << "A 1支\r\n   用法：静脉滴注 每日一次\r\n\r\n"
+                                "D 1支\r\n   用法：肌肉注射\r\n";
+    QTest::newRow("X Y") << QStringList{"X 1盒", "Y 1支"}
+                         << "X 1盒\r\n\r\nY 1支\r\n   用法：静脉推注\r\n";
+}
+
+void TestPrescriptionBilling::cardHoldsInjectedEntries() {
+    QFETCH(QStringList, picks);
+    QFETCH(QString, expected);
+    Desk desk({{"A 1支", "静脉滴注 每日一次", "1"},
+               {"B 1盒", "", "1"},
+               {"C 1盒", "口服", "1"},
+               {"D 1支", "肌肉注射", "1"},
+               {"X 1盒", "", "1"},
+               {"Y 1支", "静脉推注", "1"}});
+    QVERIFY(desk.ready);
+    for (const QString &pick : picks)
+        QVERIFY(desk.pickMedicine(pick));
+    QCOMPARE(desk.cardText(), expected);
+}
+
+void TestPrescriptionBilling::templatePickAppendsWithoutBilling() {
+    Desk desk({{"A 1支", "静脉滴注", "2.5"}}, {{"感冒方", "麻黄 10g\r\n桂枝 6g", "中药方剂"}});
+    QVERIFY(desk.ready);
+    typeText(desk.otherFees, "1");
+    QVERIFY(desk.pickMedicine("A 1支"));
+    const QString label = desk.totalLabel->text();
+    const QString grand = desk.grandTotal->text();
+    const QString card = desk.cardText();
+    QCOMPARE(grand, "3.5");
+
+    QTest::mouseClick(desk.button("按钮15"), Qt::LeftButton);
+    QVERIFY(desk.pickTemplate("感冒方"));
+    QCOMPARE(desk.prescriptionText(), "A 1支\r\n   用法：静脉滴注\r\n\r\n"
+                                      "感冒方\r\n   用法：麻黄 10g\r\n桂枝 6g\r\n\r\n");
+    QCOMPARE(desk.billing->rowCount(), 1);
+    QCOMPARE(desk.totalLabel->text(), label);
+    QCOMPARE(desk.grandTotal->text(), grand);
+    QCOMPARE(desk.cardText(), card);
+}
+
+void TestPrescriptionBilling::pickWithoutSelectionOrRowDoesNothing() {
+    Desk desk({{"A 1支", "口服", "2"}}, {{"感冒方", "x", "个人组套"}});
+    QVERIFY(desk.ready);
+    Connection &db = desk.f.main.数据库连接1;
+    desk.w->AddMedicineToPrescription();
+    QTest::mouseClick(desk.button("按钮16"), Qt::LeftButton);
+    desk.w->InsertTemplateIntoPrescription();
+    QVERIFY(desk.prescriptionText().isEmpty());
+
+    // Rows deleted in another window while the desk still lists them.
+    QVERIFY(db.execute(QStringLiteral("delete from 个人组套")));
+    QVERIFY(desk.pickTemplate("感冒方"));
+    QTest::mouseClick(desk.button("按钮11"), Qt::LeftButton);
+    QVERIFY(db.execute(QStringLiteral("delete from yaopin")));
+    QVERIFY(desk.pickMedicine("A 1支"));
+
+    QVERIFY(desk.prescriptionText().isEmpty());
+    QCOMPARE(desk.billing->rowCount(), 0);
+    QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：0 元");
+    QVERIFY(desk.grandTotal->text().isEmpty());
+    QVERIFY(desk.cardText().isEmpty());
+}
+
+QTEST_MAIN(TestPrescriptionBilling)
+#include "test_prescription_billing.moc"

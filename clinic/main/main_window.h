@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QLabel;
 
 class MainWindow final : public QWidget {
@@ -16,11 +18,26 @@ class MainWindow final : public QWidget {
 
 public:
     MainWindow();
+    // Saves the prescription counter: every way the program ends passes through here.
     ~MainWindow() override;
+
+    // The creation handler: updater write-out, update check, database, layout, login.
+    // False when it handed over to the updater or could not open the database; the main
+    // window is closed then and the program ends.
+    bool runStartupSequence();
+    // Its first part: writes the updater when missing and checks the version; true when it
+    // started the updater and closed the window.
+    bool handOverToUpdater();
+    // The rest: database, layout and the login window; false when the database could not be
+    // opened (reported, the window closed).
+    bool startClinic();
 
     // Creates the data folder, writes the template when the database file is missing and
     // opens the connection, binding the recordset to it.
     bool openDatabase();
+    // Sizes the window to the screen and stretches the content area, the header and the
+    // exit label with it; rounds the navigation labels.
+    void layOutToScreen();
 
     // Asks every window embedded in the content area to close once control returns to
     // the event loop.
@@ -31,4 +48,34 @@ public:
     Connection 数据库连接1;
     Recordset 记录集1;
     QLabel *标签_父 = nullptr;
+    // The welcome panel; placed and shown by the login.
+    QLabel *透明标签_父 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct NavLabel {
+        QLabel *label = nullptr;
+        WorkWindowKind kind;
+        bool actsOnPress = false;
+    };
+    struct HoverColours {
+        quint32 idleText, idleBackground, hotText, hotBackground;
+    };
+
+    void createHeader();
+    void createNavigation();
+    void navigate(const NavLabel &nav);
+    void ResetNavLabelColours();
+    void NavLabelHover(QLabel *label, QPoint pointer);
+    void TopLabelHover(QLabel *label, QPoint pointer);
+    void hoverLabel(QLabel *label, QPoint pointer, const HoverColours &colours,
+                    bool keepSelectedLook);
+    const NavLabel *navLabelOf(QObject *object) const;
+
+    QWidget *图片框_父窗口 = nullptr;
+    QLabel *透明标签1 = nullptr;
+    QLabel *标签_退出 = nullptr;
+    std::array<NavLabel, 6> m_navLabels;
 };

@@ -1,26 +1,44 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/main/startup.h"
 
-#include "clinic/data/clinic_schema.h"
-#include "clinic/data/connection.h"
-#include "clinic/data/database_template.h"
-#include "clinic/platform/dialogs.h"
-#include "clinic/util/paths.h"
+#include "clinic/main/app_globals.h"
+#include "clinic/main/main_window.h"
+#include "clinic/util/window_helpers.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void quitWhenLoginShown() {
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget *modal = QApplication::activeModalWidget();
+            modal && modal->objectName() == QLatin1String("LoginWindow") && modal->isVisible()) {
+            std::puts("LoginWindow shown");
+            std::fflush(stdout);
+        }
+        QApplication::quit();
+    });
+}
+
+} // namespace
+
+int RunClinic() {
+    MainWindow main;
+    if (!main.runStartupSequence())
+        return 0;
+    if (qEnvironmentVariableIsSet("KORVAN_QUIT_WHEN_LOGIN_SHOWN"))
+        quitWhenLoginShown();
+    QApplication::exec();
+    return 0;
+}
 
 int StartupRoutine(int argc, char *argv[]) {
+    std::atexit(FreeGlobalsAtExit);
     QApplication app(argc, argv);
-    DatabaseTemplate::writeOutIfMissing();
-    Connection connection;
-    if (!connection.open(Paths::databaseFile(), ClinicSchema::databasePassword)) {
-        Dialogs::information(nullptr, QStringLiteral("数据库链接失败"));
-        return 0;
-    }
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("KorvanMedvessa"));
-    window.show();
-    app.exec();
-    return 0;
+    InstallFontSubstitutes();
+    return RunClinic();
 }

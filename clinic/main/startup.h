@@ -1,5 +1,11 @@
 // SPDX-License-Identifier: MIT
+// The process entry of the clinic application.
 #pragma once
 
-// The process entry: runs the clinic application and gives its exit code.
+// Registers the clean-up of the globals, runs the application and gives exit code 0.
 int StartupRoutine(int argc, char *argv[]);
+
+// Creates the main window, runs its start-up sequence and the message loop until the main
+// window closes. Needs a QApplication. With KORVAN_QUIT_WHEN_LOGIN_SHOWN set (tests and
+// benchmarks) it prints "LoginWindow shown" once the login window is up and quits.
+int RunClinic();

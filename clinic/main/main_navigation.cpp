@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// MainWindow's navigation labels, their hover colours and the exit label.
+#include "clinic/main/app_globals.h"
+#include "clinic/main/main_window.h"
+#include "clinic/util/window_helpers.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr quint32 LightGrey = 0xC0C0C0;
+constexpr quint32 DarkGrey = 0x606060;
+constexpr quint32 White = 0xFFFFFF;
+constexpr quint32 Orange = 0x0080FF;
+
+} // namespace
+
+const MainWindow::NavLabel *MainWindow::navLabelOf(QObject *object) const {
+    for (const NavLabel &nav : m_navLabels) {
+        if (nav.label == object)
+            return &nav;
+    }
+    return nullptr;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    const NavLabel *nav = navLabelOf(watched);
+    if (!nav && watched != 标签_退出)
+        return QWidget::eventFilter(watched, event);
+    auto *label = static_cast<QLabel *>(watched);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (nav)
+            NavLabelHover(label, mouse->globalPosition().toPoint());
+        else
+            TopLabelHover(label, mouse->globalPosition().toPoint());
+        break;
+    case QEvent::MouseButtonPress:
+        if (nav && nav->actsOnPress && mouse->button() == Qt::LeftButton)
+            navigate(*nav);
+        break;
+    case QEvent::MouseButtonRelease:
+        // A release counts on the label only; the label that got the press receives it
+        // wherever the button comes up.
+        if (mouse->button() != Qt::LeftButton ||
+            !label->rect().contains(mouse->position().toPoint()))
+            break;
+        if (!nav)
+            close();
+        else if (!nav->actsOnPress)
+            navigate(*nav);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::navigate(const NavLabel &nav) {
+    AppGlobals::SelectedNavWindowId = this;
+    AppGlobals::SelectedNavLabelId = nav.label;
+    ResetNavLabelColours();
+    SetBackgroundColour(nav.label, DarkGrey);
+    CloseEmbeddedWindows();
+    loadWorkWindow(nav.kind);
+    透明标签_父->hide();
+}
+
+void MainWindow::ResetNavLabelColours() {
+    for (const NavLabel &nav : m_navLabels)
+        SetBackgroundColour(nav.label, LightGrey);
+    for (const NavLabel &nav : m_navLabels)
+        SetTextColour(nav.label, DarkGrey);
+    if (QWidget *selected = AppGlobals::SelectedNavLabelId)
+        SetTextColour(selected, White);
+}
+
+void MainWindow::NavLabelHover(QLabel *label, QPoint pointer) {
+    hoverLabel(label, pointer, {DarkGrey, LightGrey, White, DarkGrey}, true);
+}
+
+void MainWindow::TopLabelHover(QLabel *label, QPoint pointer) {
+    hoverLabel(label, pointer, {White, Orange, Orange, White}, false);
+}
+
+void MainWindow::hoverLabel(QLabel *label, QPoint pointer, const HoverColours &colours,
+                            bool keepSelectedLook) {
+    if (AppGlobals::HoverCaptureActive) {
+        // The window rectangle in screen coordinates; a pointer on its edge is inside.
+        const QPoint topLeft = label->mapToGlobal(QPoint(0, 0));
+        const int right = topLeft.x() + label->width();
+        const int bottom = topLeft.y() + label->height();
+        if (pointer.x() < topLeft.x() || pointer.x() > right || pointer.y() < topLeft.y() ||
+            pointer.y() > bottom) {
+            AppGlobals::HoverCaptureActive = false;
+            SetWidgetColours(label, colours.idleText, colours.idleBackground);
+            if (QWidget *selected = AppGlobals::SelectedNavLabelId; keepSelectedLook && selected)
+                SetWidgetColours(selected, White, DarkGrey);
+            label->releaseMouse();
+        }
+    } else {
+        label->grabMouse();
+        AppGlobals::HoverCaptureActive = true;
+        SetWidgetColours(label, colours.hotText, colours.hotBackground);
+    }
+}

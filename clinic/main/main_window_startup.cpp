@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// MainWindow's creation handler: the start-up sequence up to the login window.
+#include "clinic/main/app_globals.h"
+#include "clinic/main/login_window.h"
+#include "clinic/main/main_window.h"
+#include "clinic/main/update_check.h"
+#include "clinic/platform/dialogs.h"
+#include "clinic/util/window_helpers.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+bool MainWindow::runStartupSequence() {
+    return !handOverToUpdater() && startClinic();
+}
+
+bool MainWindow::handOverToUpdater() {
+    UpdateCheck::writeUpdaterIfMissing();
+    if (UpdateCheck::versionIsCurrent())
+        return false;
+    UpdateCheck::startUpdater();
+    close();
+    return true;
+}
+
+bool MainWindow::startClinic() {
+    if (!openDatabase()) {
+        Dialogs::information(this, QStringLiteral("数据库链接失败"));
+        close();
+        return false;
+    }
+    const QString title = QStringLiteral("KorvanMedvessa");
+    setWindowTitle(title);
+    透明标签1->setText(title);
+    layOutToScreen();
+    show();
+    auto *login = new LoginWindow(*this);
+    login->show();
+    return true;
+}
+
+void MainWindow::layOutToScreen() {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    resize(screen);
+    标签_父->resize(width() - 标签_父->x(), height() - 标签_父->y());
+    图片框_父窗口->resize(width(), 图片框_父窗口->height());
+    标签_退出->move(width() - 180, 标签_退出->y());
+    AppGlobals::SelectedNavWindowId = this;
+    AppGlobals::SelectedNavLabelId = 标签_父;
+    for (const NavLabel &nav : m_navLabels)
+        SetRoundedWindowRegion(nav.label, 20, 20);
+}

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// The version check and the carried updater, run on the real program copied into a
+// temporary program folder, against an update server on 127.0.0.1.
+#include "clinic/platform/http_read.h"
+#include "tests/main/loopback_http_server.h"
+#include "tests/support/temp_root.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const QString BuiltBinDir = qEnvironmentVariable("KORVAN_TEST_BINARY_DIR") + QStringLiteral("/bin");
+const QByteArray FakeUpdater = "#!/bin/sh\necho started > \"$(dirname \"$0\")/update-started\"\n";
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program folder holding a copy of the clinic program and, when asked, a fake updater
+// that leaves a mark when it is started.
+struct ProgramFolder {
+    explicit ProgramFolder(bool withFakeUpdater) {
+        QFile::copy(BuiltBinDir + QStringLiteral("/KorvanMedvessa"), program());
+        if (withFakeUpdater) {
+            QFile script(updater());
+            script.open(QIODevice::WriteOnly);
+            script.write(FakeUpdater);
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+    }
+    QString program() const { return dir.path() + QStringLiteral("/KorvanMedvessa"); }
+    QString updater() const { return dir.path() + QStringLiteral("/update"); }
+    QString updaterMark() const { return dir.path() + QStringLiteral("/update-started"); }
+
+    // Runs the program until it ends; it quits by itself once the login window is up.
+    QProcess *run(const QString &updateServer) {
+        process.setProgram(program());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVAN_QUIT_WHEN_LOGIN_SHOWN"), QStringLiteral("1"));
+        if (updateServer.isEmpty())
+            env.remove(QStringLiteral("KORVAN_UPDATE_SERVER"));
+        else
+            env.insert(QStringLiteral("KORVAN_UPDATE_SERVER"), updateServer);
+        process.setProcessEnvironment(env);
+        process.start();
+        process.waitForFinished(20000);
+        return &process;
+    }
+    bool loginShown() { return process.readAllStandardOutput().contains("LoginWindow shown"); }
+
+    QTemporaryDir dir;
+    QProcess process;
+};
+
+} // namespace
+
+class TestUpdateCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsOnlySuccessfulAnswers();
+    void readGivesUpAfterTimeout();
+    void versionDecidesHandover_data();
+    void versionDecidesHandover();
+    void missingUpdaterIsWrittenFromTheBuild();
+    void existingUpdaterIsNeverRewritten();
+};
+
+void TestUpdateCheck::readsOnlySuccessfulAnswers() {
+    LoopbackHttpServer server;
+    server.setAnswer("/down/bl.txt", {200, "1\r\n"});
+    server.setAnswer("/gone", {500, "1"});
+    const QString base = QStringLiteral("http://") + server.address();
+    QCOMPARE(Http::read(base + QStringLiteral("/down/bl.txt"), 3000), QByteArray("1\r\n"));
+    QCOMPARE(Http::read(base + QStringLiteral("/missing"), 3000), std::nullopt);
+    QCOMPARE(Http::read(base + QStringLiteral("/gone"), 3000), std::nullopt);
+    QCOMPARE(Http::read(QStringLiteral("http://") + LoopbackHttpServer::unusedAddress() +
+                            QStringLiteral("/down/bl.txt"),
+                        3000),
+             std::nullopt);
+}
+
+void TestUpdateCheck::readGivesUpAfterTimeout() {
+    LoopbackHttpServer server;
+    server.setAnswer("/down/bl.txt", {200, {}, true});
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Http::read(QStringLiteral("http://%1/down/bl.txt").arg(server.address()), 300),
+             std::nullopt);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestUpdateCheck::versionDecidesHandover_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<bool>("serverUp");
+    QTest::addColumn<bool>("handsOver");
+    QTest::newRow("exactly 1") << 200 << QByteArray("1") << true << false;
+    QTest::newRow("1 and a line break") << 200 << QByteArray("1\n") << true << true;
+    QTest::newRow("1 and a blank") << 200 << QByteArray("1 ") << true << true;
+    QTest::newRow("UTF-8 signature and 1") << 200
+                                           << QByteArray("\xEF\xBB\xBF"
+                                                         "1")
+                                           << true << true;
+    QTest::newRow("2") << 200 << QByteArray("2") << true << true;
+    QTest::newRow("empty") << 200 << QByteArray() << true << true;
+    QTest::newRow("HTML page") << 200
+                               << QByteArray("<!DOCTYPE html>\n<html><body>1</body></html>\n")
+                               << true << true;
+    QTest::newRow("404 counts as current") << 404 << QByteArray("1") << true << false;
+    QTest::newRow("no server counts as current") << 0 << QByteArray() << false << false;
+}
+
+void TestUpdateCheck::versionDecidesHandover() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, version);
+    QFETCH(bool, serverUp);
+    QFETCH(bool, handsOver);
+    TempRoot root;
+    LoopbackHttpServer server;
+    if (status == 200)
+        server.setAnswer("/down/bl.txt", {status, version});
+    ProgramFolder folder(true);
+    QProcess *process =
+        folder.run(serverUp ? server.address() : LoopbackHttpServer::unusedAddress());
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 0);
+    if (serverUp)
+        QCOMPARE(server.requestCount(), 1);
+    QCOMPARE(folder.loginShown(), !handsOver);
+    if (handsOver) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.updaterMark()), 5000);
+        // Handed over before the database: the updater replaces the files first.
+        QVERIFY(!QFile::exists(root.path() + QStringLiteral("/D/Medvessa/chufang.mdb")));
+    } else {
+        QVERIFY(!QFile::exists(folder.updaterMark()));
+        QVERIFY(QFile::exists(root.path() + QStringLiteral("/D/Medvessa/chufang.mdb")));
+    }
+}
+
+void TestUpdateCheck::missingUpdaterIsWrittenFromTheBuild() {
+    TempRoot root;
+    ProgramFolder folder(false);
+    QProcess *process = folder.run({});
+    QCOMPARE(process->exitCode(), 0);
+    QVERIFY(folder.loginShown());
+    const QByteArray built = readAll(BuiltBinDir + QStringLiteral("/update"));
+    QVERIFY(built.size() > 10000);
+    QCOMPARE(readAll(folder.updater()), built);
+    QVERIFY(QFileInfo(folder.updater()).isExecutable());
+}
+
+void TestUpdateCheck::existingUpdaterIsNeverRewritten() {
+    TempRoot root;
+    LoopbackHttpServer server;
+    server.setAnswer("/down/bl.txt", {200, "2"});
+    ProgramFolder folder(true);
+    folder.run(server.address());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.updaterMark()), 5000);
+    QCOMPARE(readAll(folder.updater()), FakeUpdater);
+}
+
+QTEST_GUILESS_MAIN(TestUpdateCheck)
+#include "test_update_check.moc"

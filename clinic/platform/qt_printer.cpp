@@ -147,8 +147,10 @@ void QtPrinter::printLine(const QString &text) {
 void QtPrinter::endJob() {
     if (!m_page)
         return;
-    m_page->painter.end();
+    const bool written = m_page->painter.end();
     m_page.reset();
+    if (!written)
+        m_lastPdfFile.clear();
     if (m_tellUser && !m_lastPdfFile.isEmpty())
         Dialogs::information(m_dialogParent,
                              QStringLiteral("没有安装打印机，已保存为文件：\n") +

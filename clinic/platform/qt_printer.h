@@ -21,7 +21,7 @@ public:
     void printLine(const QString &text = {}) override;
     void endJob() override;
 
-    // The PDF file written by the last job; empty when it went to a printer.
+    // The PDF file written by the last job; empty when it went to a printer or failed.
     QString lastPdfFile() const { return m_lastPdfFile; }
 
 private:

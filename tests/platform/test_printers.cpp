@@ -5,6 +5,7 @@
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_root.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -117,6 +118,20 @@ private slots:
         QVERIFY(qAbs(epsilon->yMin - gamma->yMin - lineHeight) < 0.5);
         QVERIFY(qAbs(zeta->xMin - 800 * kPointsPerTenth) < 1.5);
         QVERIFY(qAbs(zeta->yMin - epsilon->yMin) < 0.5);
+    }
+
+    void aFolderThatCannotBeWrittenGivesNoFile() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("KORVAN_PRINT_PDF", (blocker.fileName() + QStringLiteral("/prints")).toUtf8());
+        QtPrinter printer;
+        printer.beginJob({kA5, QStringLiteral("1"), QStringLiteral("处方笺")});
+        printer.printLine(QStringLiteral("x"));
+        printer.endJob();
+        qunsetenv("KORVAN_PRINT_PDF");
+        QVERIFY(printer.lastPdfFile().isEmpty());
     }
 
     void windowsFacesPrintInNotoCjk() {

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The desk's billing: a category switch on a catalogue of 5,000 rows, and a medicine pick on
+// a desk whose billing list already holds 200 rows.
+#include "clinic/data/connection.h"
+#include "clinic/desk/item_list_box.h"
+#include "clinic/desk/prescription_window.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/main/main_window.h"
+#include "clinic/util/paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int kMedicines = 5000;
+constexpr int kBilledRows = 200;
+
+const QStringList categories = {
+    "西成药·抗生素",     "西成药·输液", "西成药·呼吸",   "西成药·消化",
+    "西成药·心血管",     "西成药·神经", "西成药·内分泌", "西成药·解热镇痛",
+    "西成药·维生素激素", "西成药·外用", "西成药·中成药", "西成药·其他",
+    "收费项目",          "用法",        "中药"};
+
+struct Catalogue {
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> main;
+
+    Catalogue() {
+        qputenv("KORVAN_ROOT", dir.path().toUtf8());
+        QDir().mkpath(Paths::counterFolder());
+        main = std::make_unique<MainWindow>();
+        main->openDatabase();
+        Connection &db = main->数据库连接1;
+        db.execute(QStringLiteral("BEGIN"));
+        db.execute(QStringLiteral("delete from yaopin"));
+        for (int i = 0; i < kMedicines; ++i) {
+            db.execute(QStringLiteral("insert into yaopin (yaoname, yongfa, danwei, danjia, "
+                                      "douwei, ping, fenlei) values (?,?,?,?,?,?,?)"),
+                       {QStringLiteral("药品%1 0.25g×24粒").arg(i),
+                        i % 3 ? QStringLiteral("口服") : QStringLiteral("静脉滴注 每日一次"),
+                        QStringLiteral("盒"), QStringLiteral("6.55"), QStringLiteral("A%1").arg(i),
+                        QStringLiteral("yp"), categories.at(i % categories.size())});
+        }
+        db.execute(QStringLiteral("COMMIT"));
+        main->show();
+    }
+
+    PrescriptionWindow *openDesk() {
+        return static_cast<PrescriptionWindow *>(
+            main->loadWorkWindow(WorkWindowKind::Prescription));
+    }
+};
+
+Catalogue &catalogue() {
+    static Catalogue c;
+    return c;
+}
+
+// Clicks two category buttons in turn, each refilling the medicine list (about 333 rows).
+void BM_CategorySwitch(benchmark::State &state) {
+    PrescriptionWindow *desk = catalogue().openDesk();
+    QPushButton *buttons[] = {desk->按钮1, desk->按钮11};
+    int turn = 0;
+    for (auto _ : state) {
+        buttons[turn++ % 2]->click();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = desk->列表框_药品->count();
+    delete desk;
+}
+
+// A text every category holds: the whole catalogue comes back.
+void BM_CategorySwitchEveryRow(benchmark::State &state) {
+    PrescriptionWindow *desk = catalogue().openDesk();
+    for (auto _ : state) {
+        desk->LoadDrugListByCategory(QString());
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = desk->列表框_药品->count();
+    delete desk;
+}
+
+// One pick on a desk with 200 billed rows and their 200 prescription entries; after each
+// pick the desk is put back (untimed) so that every pick meets the same desk.
+void BM_PickOnDeskWith200Rows(benchmark::State &state) {
+    PrescriptionWindow *desk = catalogue().openDesk();
+    desk->列表框_药品->setSelectedRow(0);
+    for (int i = 0; i < kBilledRows; ++i) {
+        desk->列表框_药品->setSelectedRow(i);
+        desk->AddMedicineToPrescription();
+    }
+    const QString prescription = desk->编辑框_处方->toPlainText();
+    QStringList cells;
+    for (int row = 0; row < desk->超级列表框_结算->rowCount(); ++row)
+        for (int column = 0; column < desk->超级列表框_结算->columnCount(); ++column)
+            cells << desk->超级列表框_结算->cell(row, column);
+    desk->列表框_药品->setSelectedRow(kBilledRows);
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        desk->AddMedicineToPrescription();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        desk->超级列表框_结算->setRows(cells);
+        desk->编辑框_处方->setPlainText(prescription);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = desk->超级列表框_结算->rowCount() + 1;
+    delete desk;
+}
+
+} // namespace
+
+BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategorySwitchEveryRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickOnDeskWith200Rows)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

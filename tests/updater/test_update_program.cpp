@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// The built updater run as a program in a temporary program folder against a local server.
+#include "tests/updater/http_test_server.h"
+#include "tests/updater/zip_builder.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray oldProgram = "#!/bin/sh\necho \"old $#\" >> \"$(dirname \"$0\")/started.txt\"\n";
+const QByteArray newProgram = "#!/bin/sh\necho \"new $#\" >> \"$(dirname \"$0\")/started.txt\"\n";
+
+QDateTime localTime(int year, int month, int day, int hour, int minute, int second) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeAll(const QString &path, const QByteArray &data, QFile::Permissions permissions) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() &&
+           file.setPermissions(permissions);
+}
+
+unsigned permissionsOf(const QString &path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+const QFile::Permissions executable =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
+
+// A program folder holding a copy of the built updater and an installed clinic program
+// that notes each start in started.txt.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    QString path = dir.path();
+
+    ProgramFolder() {
+        QFile::copy(UPDATER_BINARY, at("update"));
+        QFile::setPermissions(at("update"), executable);
+        writeAll(at("KorvanMedvessa"), oldProgram, executable);
+        writeAll(at("data/readme.txt"), "old readme", readWrite);
+        writeAll(at("keep.txt"), "not in the update", readWrite);
+    }
+    QString at(const QString &relative) const { return path + '/' + relative; }
+
+    // Runs the updater to its end; gives its exit code, or -1 when it crashed or hung.
+    int runUpdater(const QString &server) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("KORVAN_UPDATE_SERVER", server);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(at("update"), {});
+        if (!process.waitForStarted())
+            return -1;
+        // The test's own server answers while the event loop runs.
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // Content and mode of every file and folder except the start notes.
+    QMap<QString, QString> snapshot() const {
+        QMap<QString, QString> files;
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString relative = QDir(path).relativeFilePath(file);
+            if (relative != "started.txt")
+                files[relative] = QString::number(permissionsOf(file), 8) + ' ' +
+                                  QString::fromUtf8(readAll(file).toBase64());
+        }
+        return files;
+    }
+};
+
+} // namespace
+
+class TestUpdateProgram : public QObject {
+    Q_OBJECT
+private slots:
+    void installsTheUpdateAndRestartsTheClinic();
+    void failedDownloadChangesNothing_data();
+    void failedDownloadChangesNothing();
+};
+
+void TestUpdateProgram::installsTheUpdateAndRestartsTheClinic() {
+    ProgramFolder folder;
+    const QDateTime programTime = localTime(2024, 5, 6, 7, 8, 10);
+    const QDateTime readmeTime = localTime(2023, 11, 12, 13, 14, 16);
+    const QDateTime listTime = localTime(2022, 1, 2, 3, 4, 6);
+    const QDateTime libTime = localTime(2021, 8, 9, 10, 11, 12);
+    const QByteArray newUpdater = "#!/bin/sh\n# the next updater\n";
+    QTemporaryFile archive;
+    QVERIFY(archive.open());
+    QVERIFY(
+        writeZip(archive.fileName(), {zipFileEntry("KorvanMedvessa", newProgram, programTime, 0755),
+                                      zipFileEntry("data/readme.txt", "新的说明", readmeTime, 0640),
+                                      zipFolderEntry("lib/", libTime, 0750),
+                                      zipFileEntry("lib/药品/目录.txt", "目录", listTime, 0600),
+                                      zipFileEntry("update", newUpdater, programTime, 0755)}));
+    HttpTestServer server;
+    server.setReply({200, archive.readAll()});
+
+    QCOMPARE(folder.runUpdater(server.address()), 0);
+
+    QCOMPARE(server.requestCount(), 1);
+    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("new 0\n"));
+    QVERIFY(!QFile::exists(folder.at("rarudi.zip")));
+    QCOMPARE(readAll(folder.at("KorvanMedvessa")), newProgram);
+    QCOMPARE(readAll(folder.at("data/readme.txt")), QByteArray("新的说明"));
+    QCOMPARE(readAll(folder.at("lib/药品/目录.txt")), QByteArray("目录"));
+    QCOMPARE(readAll(folder.at("keep.txt")), QByteArray("not in the update"));
+    // The running updater was replaced by the one in the archive.
+    QCOMPARE(readAll(folder.at("update")), newUpdater);
+    QCOMPARE(permissionsOf(folder.at("KorvanMedvessa")), 0755u);
+    QCOMPARE(permissionsOf(folder.at("data/readme.txt")), 0640u);
+    QCOMPARE(permissionsOf(folder.at("lib")), 0750u);
+    QCOMPARE(permissionsOf(folder.at("lib/药品/目录.txt")), 0600u);
+    QCOMPARE(QFileInfo(folder.at("KorvanMedvessa")).lastModified(), programTime);
+    QCOMPARE(QFileInfo(folder.at("data/readme.txt")).lastModified(), readmeTime);
+    QCOMPARE(QFileInfo(folder.at("lib/药品/目录.txt")).lastModified(), listTime);
+    QCOMPARE(QFileInfo(folder.at("lib")).lastModified(), libTime);
+    QCOMPARE(folder.snapshot().keys(),
+             QStringList({"KorvanMedvessa", "data", "data/readme.txt", "keep.txt", "lib",
+                          "lib/药品", "lib/药品/目录.txt", "update"}));
+}
+
+void TestUpdateProgram::failedDownloadChangesNothing_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("archiveBody");
+    QTest::newRow("unreachable server") << false << 0 << false;
+    QTest::newRow("not found, an archive as its body") << true << 404 << true;
+    QTest::newRow("a body that is not an archive") << true << 200 << false;
+}
+
+void TestUpdateProgram::failedDownloadChangesNothing() {
+    QFETCH(bool, reachable);
+    QFETCH(int, status);
+    QFETCH(bool, archiveBody);
+    ProgramFolder folder;
+    QTemporaryFile archive;
+    QVERIFY(archive.open());
+    QVERIFY(writeZip(archive.fileName(), {zipFileEntry("KorvanMedvessa", newProgram,
+                                                       localTime(2024, 5, 6, 7, 8, 10), 0755)}));
+    HttpTestServer server;
+    server.setReply({status, archiveBody ? archive.readAll() : "<html>Service Unavailable</html>"});
+    const QMap<QString, QString> before = folder.snapshot();
+
+    QCOMPARE(folder.runUpdater(reachable ? server.address() : server.unreachableAddress()), 0);
+
+    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("old 0\n"));
+    QVERIFY(!QFile::exists(folder.at("rarudi.zip")));
+    QCOMPARE(folder.snapshot(), before);
+}
+
+QTEST_GUILESS_MAIN(TestUpdateProgram)
+#include "test_update_program.moc"

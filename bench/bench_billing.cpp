@@ -92,7 +92,6 @@ void BM_CategorySwitchEveryRow(benchmark::State &state) {
 // pick the desk is put back (untimed) so that every pick meets the same desk.
 void BM_PickOnDeskWith200Rows(benchmark::State &state) {
     PrescriptionWindow *desk = catalogue().openDesk();
-    desk->列表框_药品->setSelectedRow(0);
     for (int i = 0; i < kBilledRows; ++i) {
         desk->列表框_药品->setSelectedRow(i);
         desk->AddMedicineToPrescription();

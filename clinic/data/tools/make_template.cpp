@@ -2,6 +2,7 @@
 // Build tool: make_template <output> <sql file>... builds the encrypted template database.
 #include "clinic/data/clinic_schema.h"
 #include "clinic/data/statement.h"
+#include "clinic/util/pinyin.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,6 +14,28 @@ bool fail(sqlite3 *db, const char *what) {
     std::fprintf(stderr, "make_template: %s: %s\n", what, db ? sqlite3_errmsg(db) : "");
     sqlite3_close(db);
     return false;
+}
+
+// Fills an empty pinyin-initials column from the name column, as the catalogue and the
+// templates window do when a row is typed in.
+bool fillInitials(sqlite3 *db, const QString &table, const QString &nameColumn,
+                  const QString &initialsColumn) {
+    QList<QPair<qint64, QString>> rows;
+    {
+        Statement select(db, QStringLiteral("SELECT ID, \"%1\" FROM \"%2\" WHERE \"%3\" = ''")
+                                 .arg(nameColumn, table, initialsColumn));
+        while (select.step() == SQLITE_ROW)
+            rows.append({sqlite3_column_int64(select.handle(), 0),
+                         QString::fromUtf8(reinterpret_cast<const char *>(
+                             sqlite3_column_text(select.handle(), 1)))});
+    }
+    for (const auto &[id, name] : rows) {
+        Statement update(db, QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE ID = ?")
+                                 .arg(table, initialsColumn));
+        if (!update.bind({PinyinInitials(name), id}) || update.step() != SQLITE_DONE)
+            return false;
+    }
+    return true;
 }
 
 bool build(const QString &output, const QStringList &sqlFiles) {
@@ -33,6 +56,11 @@ bool build(const QString &output, const QStringList &sqlFiles) {
         if (sqlite3_exec(db, file.readAll().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail(db, name.toUtf8().constData());
     }
+    if (!fillInitials(db, QStringLiteral("yaopin"), QStringLiteral("yaoname"),
+                      QStringLiteral("ping")) ||
+        !fillInitials(db, QStringLiteral("个人组套"), QStringLiteral("名称"),
+                      QStringLiteral("拼音")))
+        return fail(db, "pinyin initials");
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, "commit");
     if (sqlite3_close(db) != SQLITE_OK)

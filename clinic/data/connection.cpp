@@ -43,6 +43,9 @@ bool Connection::open(const QString &path, const QString &password) {
         sqlite3_close_v2(db);
         return false;
     }
+    // Keeps up to 128 MB of decrypted pages, so that lists reading every visit again (the
+    // desk's visit list and name list) cost no further decryption.
+    sqlite3_exec(db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
     m_db = db;
     m_lastError.clear();
     return true;

@@ -54,7 +54,9 @@ QStringList PrescriptionWindow::pickListEntries(PickSource source) {
                                                              : QStringLiteral("诊断名称");
     bool opened = false;
     if (source == PickSource::PastNames) {
-        记录集1.open(QStringLiteral("门诊日志"), Recordset::TableName);
+        // Every visit in table order, as the table itself; only the names are read, since
+        // all columns of every visit would cost several times as much.
+        记录集1.open(QStringLiteral("select 姓名 from 门诊日志"), Recordset::SelectStatement);
         opened = true;
     } else {
         opened =

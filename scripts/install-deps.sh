@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-charts-dev libcups2-dev libgl-dev
     libsqlcipher-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
     fonts-noto-cjk unicode-data
-    libbenchmark-dev
+    libbenchmark-dev unzip curl
     xvfb xauth
 )
 if [ "${1:-}" = "--test" ]; then

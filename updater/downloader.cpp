@@ -15,6 +15,7 @@ constexpr long connectTimeoutMs = 5000;
 constexpr long lowSpeedBytesPerSecond = 1;
 constexpr long lowSpeedSeconds = 10;
 constexpr long statusOk = 200;
+constexpr long receiveBufferBytes = 512 * 1024;
 
 } // namespace
 
@@ -100,6 +101,7 @@ bool Downloader::transfer() {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, receiveBufferBytes);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TransferCallbacks::receiveHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &TransferCallbacks::receiveBody);

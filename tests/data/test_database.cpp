@@ -4,6 +4,7 @@
 #include "clinic/data/database_template.h"
 #include "clinic/data/recordset.h"
 #include "clinic/util/paths.h"
+#include "clinic/util/pinyin.h"
 #include "tests/support/temp_root.h"
 
 #include <QCryptographicHash>
@@ -67,11 +68,32 @@ private slots:
         QCOMPARE(fileHash(Paths::databaseFile()), before);
     }
 
-    void templateHoldsNoVisitsAndEveryCategory() {
+    void templateHoldsAStarterClinic() {
         OpenDatabase db;
         QCOMPARE(db.column(QStringLiteral("select count(*) as n from 门诊日志"), "n"),
                  QStringList{"0"});
-        QVERIFY(db.column(QStringLiteral("select ID from 诊断名称"), "ID").size() >= 1);
+        QVERIFY(db.column(QStringLiteral("select ID from 诊断名称"), "ID").size() >= 19);
+        QVERIFY(db.column(QStringLiteral("select ID from yaopin"), "ID").size() >= 300);
+        const QStringList categories = {
+            "西成药·抗生素", "西成药·输液", "西成药·心血管", "西成药·呼吸",     "西成药·消化",
+            "西成药·神经",   "西成药·内分泌", "西成药·解热镇痛", "西成药·维生素激素", "西成药·外用",
+            "西成药·中成药", "西成药·其他", "中药",           "收费项目",         "用法"};
+        for (const QString &category : categories)
+            QVERIFY2(!db.column(QStringLiteral("select ID from yaopin where fenlei = ?"), "ID",
+                                {category})
+                          .isEmpty(),
+                     qPrintable(category));
+        for (const QString &kind : {"个人组套", "中药方剂", "病例模板"})
+            QVERIFY(!db.column(QStringLiteral("select ID from 个人组套 where 类型 = ?"), "ID",
+                               {QString(kind)})
+                         .isEmpty());
+
+        // Every search key is the pinyin initials of its name.
+        Recordset &rs = db.recordset;
+        rs.open(QStringLiteral("yaopin"), Recordset::TableName);
+        for (rs.first(); !rs.endReached(); rs.next())
+            QCOMPARE(rs.text(u"ping"), PinyinInitials(rs.text(u"yaoname")));
+        rs.close();
     }
 
     void templateHoldsNoPlaintext() {

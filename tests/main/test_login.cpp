@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// The login window over a started clinic, and a start whose database cannot be opened.
+#include "clinic/data/clinic_schema.h"
+#include "clinic/main/app_globals.h"
+#include "clinic/main/login_window.h"
+#include "clinic/main/main_window.h"
+#include "clinic/util/paths.h"
+#include "clinic/util/window_helpers.h"
+#include "tests/support/clinic_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+struct Login {
+    explicit Login(MainWindow &main) {
+        window = main.findChild<LoginWindow *>();
+        if (!window) {
+            window = new LoginWindow(main);
+            window->show();
+        }
+        box = window->findChild<QLineEdit *>(QStringLiteral("编辑框_登录"));
+    }
+    void type(const QString &text) {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    void pressEnter() {
+        QTest::keyClick(box, Qt::Key_Return);
+        ClinicFixture::settle();
+    }
+    QLabel *label(const QString &name) { return window->findChild<QLabel *>(name); }
+
+    QPointer<LoginWindow> window;
+    QLineEdit *box = nullptr;
+};
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+    void firstStartLogsInWithThePresetPassword();
+    void welcomePanelIsCentredInTheFormsContentArea();
+    void wrongPasswordIsRefusedAndCleared_data();
+    void wrongPasswordIsRefusedAndCleared();
+    void withoutSettingsRowOnlyAnEmptyBoxMatches();
+    void loginLabelShowsPressedLookAndLogsInOnRelease();
+    void closeLabelEndsTheProgram();
+    void databaseThatCannotBeOpenedEndsTheStart();
+};
+
+void TestLogin::firstStartLogsInWithThePresetPassword() {
+    TempRoot root;
+    RecordingDialogs dialogs;
+    MainWindow main;
+    QVERIFY(main.startClinic());
+    QVERIFY(QFile::exists(Paths::databaseFile()));
+    Login login(main);
+    QVERIFY(login.window);
+    QVERIFY(login.window->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), login.window.data());
+    QCOMPARE(login.window->geometry(), QRect(50, 50, 550, 400));
+    QCOMPARE(login.box->text(), ClinicSchema::initialPassword);
+    QCOMPARE(login.label(QStringLiteral("透明标签1"))->text(),
+             QStringLiteral("输入密码（初始密码为%1）").arg(ClinicSchema::initialPassword));
+    QVERIFY(!main.透明标签_父->isVisible());
+
+    login.pressEnter();
+    QVERIFY(!login.window);
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(main.isVisible());
+    // Centred in the 1186 x 662 content area at 180, 106.
+    QCOMPARE(main.透明标签_父->geometry(), QRect(561, 333, 424, 208));
+    QVERIFY(main.透明标签_父->isVisible());
+}
+
+void TestLogin::welcomePanelIsCentredInTheFormsContentArea() {
+    ClinicFixture f;
+    QCOMPARE(f.main.标签_父->geometry(), QRect(180, 106, 1248, 704));
+    Login login(f.main);
+    login.pressEnter();
+    QVERIFY(!login.window);
+    QCOMPARE(f.main.透明标签_父->pos(), QPoint(592, 354));
+}
+
+void TestLogin::wrongPasswordIsRefusedAndCleared_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letter case differs") << QStringLiteral("Clinic7") << QStringLiteral("clinic7");
+    QTest::newRow("trailing blank") << QStringLiteral("666") << QStringLiteral("666 ");
+    QTest::newRow("empty box") << QStringLiteral("666") << QString();
+}
+
+void TestLogin::wrongPasswordIsRefusedAndCleared() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    ClinicFixture f;
+    QVERIFY(f.main.数据库连接1.execute(QStringLiteral("update shezhi set mima = ? where ID = 1"),
+                                       {stored}));
+    Login login(f.main);
+    login.type(typed);
+    login.pressEnter();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().text, QStringLiteral("密码错误"));
+    QCOMPARE(f.dialogs.messages.first().title, QString());
+    QVERIFY(login.window);
+    QCOMPARE(login.box->text(), QString());
+    QVERIFY(!f.main.透明标签_父->isVisible());
+
+    // Enter again on the emptied box: still refused.
+    login.pressEnter();
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({QStringLiteral("密码错误"), QStringLiteral("密码错误")}));
+    login.type(stored);
+    login.pressEnter();
+    QVERIFY(!login.window);
+    QVERIFY(f.main.透明标签_父->isVisible());
+}
+
+void TestLogin::withoutSettingsRowOnlyAnEmptyBoxMatches() {
+    ClinicFixture f;
+    QVERIFY(f.main.数据库连接1.execute(QStringLiteral("delete from shezhi")));
+    Login login(f.main);
+    QCOMPARE(login.box->text(), ClinicSchema::initialPassword);
+    login.pressEnter();
+    QCOMPARE(f.dialogs.texts(), QStringList({QStringLiteral("密码错误")}));
+    QCOMPARE(login.box->text(), QString());
+    login.pressEnter();
+    QVERIFY(!login.window);
+    QCOMPARE(f.dialogs.messages.size(), 1);
+}
+
+void TestLogin::loginLabelShowsPressedLookAndLogsInOnRelease() {
+    ClinicFixture f;
+    Login login(f.main);
+    QLabel *label = login.label(QStringLiteral("标签_登录"));
+    QCOMPARE(label->text(), QStringLiteral("登录"));
+    QCOMPARE(label->palette().color(QPalette::Window), ColorFromBgr(0xECECEC));
+    QCOMPARE(label->palette().color(QPalette::WindowText), ColorFromBgr(0x0080FF));
+    QTest::mousePress(label, Qt::LeftButton);
+    QCOMPARE(label->palette().color(QPalette::Window), ColorFromBgr(0x0080FF));
+    QCOMPARE(label->palette().color(QPalette::WindowText), ColorFromBgr(0xFFFFFF));
+    QVERIFY(login.window->isVisible());
+    QTest::mouseRelease(label, Qt::LeftButton);
+    QCOMPARE(label->palette().color(QPalette::Window), ColorFromBgr(0xECECEC));
+    ClinicFixture::settle();
+    QVERIFY(!login.window);
+    QVERIFY(f.main.透明标签_父->isVisible());
+}
+
+void TestLogin::closeLabelEndsTheProgram() {
+    ClinicFixture f;
+    Login login(f.main);
+    QCOMPARE(login.label(QStringLiteral("标签_关闭"))->text(), QStringLiteral("退出"));
+    QTest::mousePress(login.label(QStringLiteral("标签_关闭")), Qt::LeftButton);
+    ClinicFixture::settle();
+    QVERIFY(!login.window);
+    QVERIFY(!f.main.isVisible());
+    QVERIFY(!f.main.透明标签_父->isVisible());
+}
+
+void TestLogin::databaseThatCannotBeOpenedEndsTheStart() {
+    TempRoot root;
+    RecordingDialogs dialogs;
+    QDir().mkpath(Paths::dataFolder());
+    const QByteArray notADatabase(4096, 'x');
+    {
+        QFile file(Paths::databaseFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(notADatabase);
+    }
+    MainWindow main;
+    QVERIFY(!main.startClinic());
+    ClinicFixture::settle();
+    QCOMPARE(dialogs.texts(), QStringList({QStringLiteral("数据库链接失败")}));
+    QCOMPARE(dialogs.messages.first().title, QString());
+    QVERIFY(!main.findChild<LoginWindow *>());
+    QVERIFY(!main.isVisible());
+    QFile file(Paths::databaseFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), notADatabase);
+}
+
+QTEST_MAIN(TestLogin)
+#include "test_login.moc"

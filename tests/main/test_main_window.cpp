@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: MIT
+// MainWindow after a real start on a 1366 x 768 screen: layout, navigation, hover colours
+// and the embedding of the work windows.
+#include "clinic/main/app_globals.h"
+#include "clinic/main/login_window.h"
+#include "clinic/main/main_window.h"
+#include "clinic/util/window_helpers.h"
+#include "tests/support/clinic_fixture.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/temp_root.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+constexpr quint32 LightGrey = 0xC0C0C0;
+constexpr quint32 DarkGrey = 0x606060;
+constexpr quint32 White = 0xFFFFFF;
+constexpr quint32 Orange = 0x0080FF;
+
+QColor background(const QWidget *w) {
+    return w->palette().color(QPalette::Window);
+}
+QColor textColour(const QWidget *w) {
+    return w->palette().color(QPalette::WindowText);
+}
+
+// A started clinic, logged in with the initial password.
+struct StartedClinic {
+    StartedClinic() {
+        AppGlobals::HoverCaptureActive = false;
+        started = main.startClinic();
+        if (auto *login = main.findChild<LoginWindow *>()) {
+            QTest::keyClick(login->findChild<QLineEdit *>(QStringLiteral("编辑框_登录")),
+                            Qt::Key_Return);
+        }
+        ClinicFixture::settle();
+    }
+    QLabel *label(const QString &name) { return main.findChild<QLabel *>(name); }
+    QWindow *window() { return main.windowHandle(); }
+    QPoint centreOf(const QString &name) {
+        QLabel *l = label(name);
+        return l->mapTo(&main, l->rect().center());
+    }
+    QList<QWidget *> workWindows() {
+        return main.标签_父->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    }
+    void click(const QString &name) {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(name));
+    }
+
+    TempRoot root;
+    RecordingDialogs dialogs;
+    MainWindow main;
+    bool started = false;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+    void startFillsTheScreen();
+    void navigationActsOnPressOrRelease_data();
+    void navigationActsOnPressOrRelease();
+    void hoverLightsTheLabelUntilThePointerLeaves();
+    void hoverPassesStraightToTheNextLabel();
+    void hoveredSelectedLabelKeepsItsLook();
+    void exitLabelHoverAndRelease();
+    void twoQuickClicksLeaveTheSecondWindow();
+    void ownLabelShowsItsWindowAfresh();
+};
+
+void TestMainWindow::startFillsTheScreen() {
+    StartedClinic clinic;
+    QVERIFY(clinic.started);
+    MainWindow &main = clinic.main;
+    QCOMPARE(main.geometry(), QRect(0, 0, 1366, 768));
+    QCOMPARE(main.windowTitle(), QStringLiteral("KorvanMedvessa"));
+    QCOMPARE(clinic.label(QStringLiteral("透明标签1"))->text(), QStringLiteral("KorvanMedvessa"));
+    QCOMPARE(main.标签_父->geometry(), QRect(180, 106, 1186, 662));
+    QCOMPARE(main.findChild<QWidget *>(QStringLiteral("图片框_父窗口"))->width(), 1366);
+    QCOMPARE(clinic.label(QStringLiteral("标签_退出"))->geometry(), QRect(1186, 32, 64, 32));
+    QCOMPARE(AppGlobals::SelectedNavLabelId.data(), main.标签_父);
+    for (const char *caption :
+         {"处方录入", "药物维护", "模板维护", "门诊日志", "销售统计", "综合设置"}) {
+        QLabel *nav = clinic.label(QStringLiteral("标签_") + QString::fromUtf8(caption));
+        QVERIFY(nav);
+        // Corners cut by 20 x 20 ellipses: the corner pixel is outside, the middle inside.
+        QVERIFY(!nav->mask().contains(QPoint(0, 0)));
+        QVERIFY(nav->mask().contains(QPoint(10, 1)));
+        QVERIFY(nav->mask().contains(QPoint(100, 40)));
+        QCOMPARE(background(nav), ColorFromBgr(LightGrey));
+    }
+}
+
+void TestMainWindow::navigationActsOnPressOrRelease_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QByteArray>("windowClass");
+    QTest::addColumn<bool>("actsOnPress");
+    QTest::newRow("prescription") << QStringLiteral("标签_处方录入")
+                                  << QByteArray("PrescriptionWindow") << true;
+    QTest::newRow("medicine") << QStringLiteral("标签_药物维护") << QByteArray("MedicineWindow")
+                              << false;
+    QTest::newRow("templates") << QStringLiteral("标签_模板维护") << QByteArray("TemplateWindow")
+                               << false;
+    QTest::newRow("visit log") << QStringLiteral("标签_门诊日志") << QByteArray("VisitLogWindow")
+                               << false;
+    QTest::newRow("sales") << QStringLiteral("标签_销售统计") << QByteArray("SalesWindow") << false;
+    QTest::newRow("settings") << QStringLiteral("标签_综合设置") << QByteArray("SettingsWindow")
+                              << false;
+}
+
+void TestMainWindow::navigationActsOnPressOrRelease() {
+    QFETCH(QString, label);
+    QFETCH(QByteArray, windowClass);
+    QFETCH(bool, actsOnPress);
+    StartedClinic clinic;
+    QVERIFY(clinic.main.透明标签_父->isVisible());
+    QTest::mousePress(clinic.window(), Qt::LeftButton, {}, clinic.centreOf(label));
+    QCOMPARE(clinic.workWindows().size(), actsOnPress ? 1 : 0);
+    QTest::mouseRelease(clinic.window(), Qt::LeftButton, {}, clinic.centreOf(label));
+    ClinicFixture::settle();
+
+    const QList<QWidget *> windows = clinic.workWindows();
+    QCOMPARE(windows.size(), 1);
+    QWidget *work = windows.first();
+    QCOMPARE(QByteArray(work->metaObject()->className()), windowClass);
+    // Embedded: 1300 x 800, frameless, centred in the 1186 x 662 content area, rounded.
+    QCOMPARE(work->geometry(), QRect(-57, -69, 1300, 800));
+    QVERIFY(work->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(work->isVisible());
+    QVERIFY(!work->mask().contains(QPoint(0, 0)));
+    QVERIFY(!clinic.main.透明标签_父->isVisible());
+
+    QLabel *selected = clinic.label(label);
+    QCOMPARE(background(selected), ColorFromBgr(DarkGrey));
+    QCOMPARE(textColour(selected), ColorFromBgr(White));
+    const QString other = label == QStringLiteral("标签_药物维护")
+                              ? QStringLiteral("标签_模板维护")
+                              : QStringLiteral("标签_药物维护");
+    QCOMPARE(background(clinic.label(other)), ColorFromBgr(LightGrey));
+    QCOMPARE(textColour(clinic.label(other)), ColorFromBgr(DarkGrey));
+}
+
+void TestMainWindow::hoverLightsTheLabelUntilThePointerLeaves() {
+    StartedClinic clinic;
+    QLabel *nav = clinic.label(QStringLiteral("标签_模板维护"));
+    QTest::mouseMove(clinic.window(), clinic.centreOf(QStringLiteral("标签_模板维护")));
+    QVERIFY(AppGlobals::HoverCaptureActive);
+    QCOMPARE(background(nav), ColorFromBgr(DarkGrey));
+    QCOMPARE(textColour(nav), ColorFromBgr(White));
+    // Its bottom edge still counts as inside.
+    QTest::mouseMove(clinic.window(), nav->mapTo(&clinic.main, QPoint(100, 80)));
+    QCOMPARE(background(nav), ColorFromBgr(DarkGrey));
+
+    QTest::mouseMove(clinic.window(), QPoint(700, 500));
+    QVERIFY(!AppGlobals::HoverCaptureActive);
+    QCOMPARE(background(nav), ColorFromBgr(LightGrey));
+    QCOMPARE(textColour(nav), ColorFromBgr(DarkGrey));
+    // Nothing selected yet: the content area keeps its background and gets white text.
+    QCOMPARE(background(clinic.main.标签_父), ColorFromBgr(DarkGrey));
+    QCOMPARE(textColour(clinic.main.标签_父), ColorFromBgr(White));
+}
+
+void TestMainWindow::hoverPassesStraightToTheNextLabel() {
+    StartedClinic clinic;
+    QLabel *first = clinic.label(QStringLiteral("标签_药物维护"));
+    QLabel *second = clinic.label(QStringLiteral("标签_模板维护"));
+    QTest::mouseMove(clinic.window(), clinic.centreOf(QStringLiteral("标签_药物维护")));
+    // Into the next label: the first gives up the capture and returns to idle...
+    QTest::mouseMove(clinic.window(), clinic.centreOf(QStringLiteral("标签_模板维护")));
+    QCOMPARE(background(first), ColorFromBgr(LightGrey));
+    QCOMPARE(background(second), ColorFromBgr(LightGrey));
+    // ...and the second lights up on the next move.
+    QTest::mouseMove(clinic.window(),
+                     clinic.centreOf(QStringLiteral("标签_模板维护")) + QPoint(3, 0));
+    QCOMPARE(background(first), ColorFromBgr(LightGrey));
+    QCOMPARE(background(second), ColorFromBgr(DarkGrey));
+    QCOMPARE(textColour(second), ColorFromBgr(White));
+}
+
+void TestMainWindow::hoveredSelectedLabelKeepsItsLook() {
+    StartedClinic clinic;
+    QLabel *selected = clinic.label(QStringLiteral("标签_门诊日志"));
+    clinic.click(QStringLiteral("标签_门诊日志"));
+    QTest::mouseMove(clinic.window(), clinic.centreOf(QStringLiteral("标签_门诊日志")));
+    QTest::mouseMove(clinic.window(), QPoint(700, 500));
+    QVERIFY(!AppGlobals::HoverCaptureActive);
+    QCOMPARE(background(selected), ColorFromBgr(DarkGrey));
+    QCOMPARE(textColour(selected), ColorFromBgr(White));
+
+    QLabel *other = clinic.label(QStringLiteral("标签_销售统计"));
+    QTest::mouseMove(clinic.window(), clinic.centreOf(QStringLiteral("标签_销售统计")));
+    QTest::mouseMove(clinic.window(), QPoint(700, 500));
+    QCOMPARE(background(other), ColorFromBgr(LightGrey));
+    QCOMPARE(textColour(other), ColorFromBgr(DarkGrey));
+    QCOMPARE(background(selected), ColorFromBgr(DarkGrey));
+}
+
+void TestMainWindow::exitLabelHoverAndRelease() {
+    StartedClinic clinic;
+    QLabel *exit = clinic.label(QStringLiteral("标签_退出"));
+    QCOMPARE(background(exit), ColorFromBgr(Orange));
+    QTest::mouseMove(clinic.window(), clinic.centreOf(QStringLiteral("标签_退出")));
+    QCOMPARE(background(exit), ColorFromBgr(White));
+    QCOMPARE(textColour(exit), ColorFromBgr(Orange));
+    QTest::mouseMove(clinic.window(), QPoint(700, 500));
+    QCOMPARE(background(exit), ColorFromBgr(Orange));
+    QCOMPARE(textColour(exit), ColorFromBgr(White));
+
+    QTest::mousePress(clinic.window(), Qt::LeftButton, {},
+                      clinic.centreOf(QStringLiteral("标签_退出")));
+    QVERIFY(clinic.main.isVisible());
+    QTest::mouseRelease(clinic.window(), Qt::LeftButton, {},
+                        clinic.centreOf(QStringLiteral("标签_退出")));
+    QVERIFY(!clinic.main.isVisible());
+}
+
+void TestMainWindow::twoQuickClicksLeaveTheSecondWindow() {
+    StartedClinic clinic;
+    clinic.click(QStringLiteral("标签_药物维护"));
+    clinic.click(QStringLiteral("标签_模板维护"));
+    // The close request is posted: the first window goes when the event loop runs.
+    QCOMPARE(clinic.workWindows().size(), 2);
+    ClinicFixture::settle();
+    const QList<QWidget *> windows = clinic.workWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(QByteArray(windows.first()->metaObject()->className()), QByteArray("TemplateWindow"));
+}
+
+void TestMainWindow::ownLabelShowsItsWindowAfresh() {
+    StartedClinic clinic;
+    clinic.click(QStringLiteral("标签_药物维护"));
+    ClinicFixture::settle();
+    QPointer<QWidget> first = clinic.workWindows().value(0);
+    QVERIFY(first);
+    clinic.click(QStringLiteral("标签_药物维护"));
+    ClinicFixture::settle();
+    QVERIFY(!first);
+    const QList<QWidget *> windows = clinic.workWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(QByteArray(windows.first()->metaObject()->className()), QByteArray("MedicineWindow"));
+    QVERIFY(windows.first()->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

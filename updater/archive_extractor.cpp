@@ -71,8 +71,7 @@ bool readCurrentEntry(unzFile zip, Entry &entry) {
     return true;
 }
 
-bool copyCurrentEntry(unzFile zip, int fd) {
-    std::vector<char> buffer(256 * 1024);
+bool copyCurrentEntry(unzFile zip, int fd, std::vector<char> &buffer) {
     for (;;) {
         const int read = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
         if (read < 0)
@@ -92,7 +91,7 @@ bool copyCurrentEntry(unzFile zip, int fd) {
 
 // Writes the entry beside its destination and renames it over the destination only once
 // the data is complete and checked, so a running program is replaced rather than rewritten.
-bool writeFile(unzFile zip, const QByteArray &path, const Entry &entry) {
+bool writeFile(unzFile zip, const QByteArray &path, const Entry &entry, std::vector<char> &buffer) {
     const qsizetype slash = path.lastIndexOf('/');
     QByteArray tempPath = path.left(slash + 1) + ".korvan-update-XXXXXX";
     const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
@@ -100,7 +99,7 @@ bool writeFile(unzFile zip, const QByteArray &path, const Entry &entry) {
         return false;
     bool ok = unzOpenCurrentFile(zip) == UNZ_OK;
     if (ok) {
-        ok = copyCurrentEntry(zip, fd);
+        ok = copyCurrentEntry(zip, fd, buffer);
         ok = unzCloseCurrentFile(zip) == UNZ_OK && ok; // reports a CRC mismatch
     }
     const timespec times[2] = {entry.time, entry.time};
@@ -131,6 +130,7 @@ ArchiveExtractor::Result ArchiveExtractor::extract(const QString &archiveFile,
     result.opened = true;
     const QString root = QDir(targetFolder).absolutePath();
     std::vector<FolderStamp> folders;
+    std::vector<char> buffer(256 * 1024);
     QString lastParent;
     int step = unzGoToFirstFile(zip);
     for (; step == UNZ_OK; step = unzGoToNextFile(zip)) {
@@ -154,7 +154,7 @@ ArchiveExtractor::Result ArchiveExtractor::extract(const QString &archiveFile,
         if (parent != lastParent && !QDir().mkpath(parent))
             break;
         lastParent = parent;
-        if (!writeFile(zip, QFile::encodeName(path), entry))
+        if (!writeFile(zip, QFile::encodeName(path), entry, buffer))
             break;
         ++result.written;
     }

@@ -1,5 +1,178 @@
 // SPDX-License-Identifier: MIT
-// Visits of the prescription desk.
+// Visits of the prescription desk: save, settle, undo settlement, new visit, continue and
+// save as template.
 #include "clinic/desk/prescription_window.h"
 
-void PrescriptionWindow::setupVisits() {}
+#include "clinic/data/connection.h"
+#include "clinic/desk/prescription_text.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/main/app_globals.h"
+#include "clinic/main/main_window.h"
+#include "clinic/platform/dialogs.h"
+#include "clinic/util/date_text.h"
+#include "clinic/util/delay_with_messages.h"
+#include "clinic/util/flash_window_frame.h"
+#include "clinic/util/gbk.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString insertUnsettledVisit = QStringLiteral(
+    "insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,内容,就诊日期,是否结算) "
+    "values (?,?,?,?,?,?,?,?,?,?,?,'未结算')");
+const QString insertSettledVisit =
+    QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,内容,"
+                   "就诊日期,是否结算,总价) values (?,?,?,?,?,?,?,?,?,?,?,'已结算',? )");
+const QString visitUpdateHead =
+    QStringLiteral("update 门诊日志 set 姓名 = ?,性别 = ?,年龄 = ?,科别 = ?,电话 = ?,住址 = ?,"
+                   "主诉 = ?,诊断 = ?,过敏史 = ?,内容 = ?,就诊日期 = ?");
+const QString saveUpdateTail = QStringLiteral(" where ID = ?");
+const QString settleUpdateTail = QStringLiteral(",总价 = ?,是否结算 = '已结算' where ID = ?");
+const QString undoSettlementTail = QStringLiteral(",是否结算 = '未结算' where ID = ?");
+
+// What the user calls the stored values, in the order of visitFormValues().
+const char *const fieldCaptions[] = {"姓名", "性别", "年龄",   "科别",     "电话", "住址",
+                                     "主诉", "诊断", "过敏史", "处方内容", "日期", "总价"};
+constexpr int columnCharacterLimit = 255;
+
+// Why the database refused a visit, in plain words.
+QString refusalReason(const QVariantList &values, const QString &engineError) {
+    for (int i = 0; i < values.size() && i < int(std::size(fieldCaptions)); ++i) {
+        const qsizetype characters = values.at(i).toString().toUcs4().size();
+        if (characters > columnCharacterLimit)
+            return QStringLiteral("%1有%2个字符，超过了%3个字符的上限，请删减后再试。")
+                .arg(QString::fromUtf8(fieldCaptions[i]))
+                .arg(characters)
+                .arg(columnCharacterLimit);
+    }
+    return QStringLiteral("数据库未能写入这条记录（%1）。").arg(engineError);
+}
+
+} // namespace
+
+void PrescriptionWindow::setupVisits() {
+    connect(按钮_保存日志, &QPushButton::clicked, this, &PrescriptionWindow::SaveVisit);
+    connect(按钮32, &QPushButton::clicked, this, &PrescriptionWindow::SettleVisit);
+    connect(按钮_撤销结算, &QPushButton::clicked, this, &PrescriptionWindow::UndoSettlement);
+    connect(按钮23, &QPushButton::clicked, this, &PrescriptionWindow::StartNewVisit);
+    connect(按钮24, &QPushButton::clicked, this, &PrescriptionWindow::ContinueVisit);
+    connect(按钮29, &QPushButton::clicked, this, &PrescriptionWindow::SaveAsTemplate);
+    setupVisitList();
+}
+
+QVariantList PrescriptionWindow::visitFormValues() const {
+    return {编辑框_姓名->text(),   编辑框_姓别->text(),
+            编辑框_年龄->text(),   编辑框_科别->text(),
+            编辑框_电话->text(),   编辑框_住址->text(),
+            编辑框_主诉->text(),   编辑框_诊断->text(),
+            编辑框_过敏史->text(), PrescriptionText::FromEditorText(编辑框_处方->toPlainText()),
+            编辑框_日期->text()};
+}
+
+qint64 PrescriptionWindow::selectedVisitId() const {
+    return 超级列表框_门诊日志->cell(超级列表框_门诊日志->selectedRow(), 5).toLongLong();
+}
+
+bool PrescriptionWindow::storeVisit(const QString &sql, const QVariantList &values,
+                                    const QString &failureCaption) {
+    if (数据库连接1.execute(sql, values))
+        return true;
+    Dialogs::information(this, failureCaption + QStringLiteral("：") +
+                                   refusalReason(values, 数据库连接1.lastError()));
+    return false;
+}
+
+// After an insert the newest visit is row 0; after an update the search box's list is shown
+// again with the same row selected.
+void PrescriptionWindow::storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
+                                             QVariantList values, const QString &failureCaption) {
+    const bool isNewVisit = 超级列表框_门诊日志->selectedRow() < 0;
+    if (isNewVisit) {
+        if (!storeVisit(insertSql, values, failureCaption))
+            return;
+        AppGlobals::VisitListSelectedRow = 0;
+        ReloadVisitList();
+        return;
+    }
+    values.append(selectedVisitId());
+    if (!storeVisit(visitUpdateHead + updateTail, values, failureCaption))
+        return;
+    SearchVisitsByName(编辑框_查姓名->text());
+}
+
+void PrescriptionWindow::SaveVisit() {
+    if (编辑框_姓名->text().isEmpty()) {
+        Dialogs::information(this, QStringLiteral("请输入人名"));
+        return;
+    }
+    if (编辑框_处方->toPlainText().isEmpty()) {
+        Dialogs::information(this, QStringLiteral("请输入处方"));
+        return;
+    }
+    storeVisitAndRefill(insertUnsettledVisit, saveUpdateTail, visitFormValues(),
+                        QStringLiteral("保存失败"));
+}
+
+void PrescriptionWindow::SettleVisit() {
+    if (编辑框_姓名->text().isEmpty()) {
+        Dialogs::information(this, QStringLiteral("请输入人名"));
+        return;
+    }
+    if (编辑框_姓别->text().isEmpty()) {
+        Dialogs::information(this, QStringLiteral("请输入姓别"));
+        return;
+    }
+    if (Gbk::byteLength(编辑框_电话->text()) != 11) {
+        Dialogs::information(this, QStringLiteral("手机号错误"));
+        return;
+    }
+    QVariantList values = visitFormValues();
+    values.append(BilledTotalText());
+    storeVisitAndRefill(insertSettledVisit, settleUpdateTail, values, QStringLiteral("结算失败"));
+}
+
+void PrescriptionWindow::UndoSettlement() {
+    if (超级列表框_门诊日志->selectedRow() < 0) {
+        Dialogs::information(this, QStringLiteral("请选择一名患者"));
+        return;
+    }
+    QVariantList values = visitFormValues();
+    values.append(selectedVisitId());
+    if (!storeVisit(visitUpdateHead + undoSettlementTail, values, QStringLiteral("撤销结算失败")))
+        return;
+    SearchVisitsByName(编辑框_查姓名->text());
+}
+
+void PrescriptionWindow::StartNewVisit() {
+    for (QLineEdit *field : {编辑框_姓名, 编辑框_年龄, 编辑框_科别, 编辑框_电话, 编辑框_住址,
+                             编辑框_诊断, 编辑框_主诉})
+        field->clear();
+    编辑框_处方->clear();
+    编辑框_注射卡->clear();
+    编辑框_日期->setText(时间_到文本(std::nullopt, 1, 1));
+    超级列表框_门诊日志->setSelectedRow(-1);
+}
+
+void PrescriptionWindow::ContinueVisit() {
+    编辑框_处方->clear();
+    超级列表框_门诊日志->setSelectedRow(-1);
+}
+
+void PrescriptionWindow::SaveAsTemplate() {
+    if (编辑框_处方->toPlainText().isEmpty()) {
+        Dialogs::information(this, QStringLiteral("请输入处方内容"));
+        // The wait handles events, so the desk may be closed meanwhile.
+        const QPointer<QPlainTextEdit> prescriptionBox = 编辑框_处方;
+        DelayWithMessages(200);
+        if (prescriptionBox)
+            FlashWindowFrame(prescriptionBox, 5, std::nullopt, true);
+        return;
+    }
+    AppGlobals::PendingTemplateText = PrescriptionText::FromEditorText(编辑框_处方->toPlainText());
+    m_main.CloseEmbeddedWindows();
+    m_main.loadWorkWindow(WorkWindowKind::Template);
+}

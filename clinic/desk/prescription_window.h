@@ -160,8 +160,36 @@ public:
     // 编辑框_处方 with its lines separated by CR LF, as stored and printed.
     QString PrescriptionTextWithCrLf() const;
 
-    // Visits: prescription_visits.cpp
-    // (declarations of the visit saving, settlement and history work go here)
+    // Visits: prescription_visits.cpp (save, settle, undo settlement, new visit, continue,
+    // save as template) and prescription_history.cpp (search, history, date boxes, loading a
+    // clicked visit). With no row of the visit list selected, save and settle insert a new
+    // visit; with a row selected they update that row's visit.
+    void SearchVisitsByName(const QString &name);
+    // The visits whose 就诊日期 lies in the range by date number, both ends included.
+    void ListVisitsInDateRange(const QString &start, const QString &end);
+    void LoadVisit(int row);
+    void QueryHistory();
+    void SaveVisit();
+    void SettleVisit();
+    void UndoSettlement();
+    void StartNewVisit();
+    void ContinueVisit();
+    void SaveAsTemplate();
+
+private:
+    void setupVisitList();
+    void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
+    // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the start.
+    bool endDateFollowsStart();
+    // The eleven form values in the column order of a visit record.
+    QVariantList visitFormValues() const;
+    qint64 selectedVisitId() const;
+    // Runs a statement on the visit; a refusal is reported and nothing else changes.
+    bool storeVisit(const QString &sql, const QVariantList &values, const QString &failureCaption);
+    void storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
+                             QVariantList values, const QString &failureCaption);
+
+public:
 
     // Printing: prescription_printing.cpp
     // The printer unit, shared by both printouts; tests may put a RecordingPrinter here.

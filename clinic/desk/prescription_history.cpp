@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// The desk's visit list: name search, history by date range with its two date boxes and
+// calendars, and loading a clicked visit into the form.
+#include "clinic/data/recordset.h"
+#include "clinic/desk/event_hooks.h"
+#include "clinic/desk/prescription_window.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/main/app_globals.h"
+#include "clinic/platform/dialogs.h"
+#include "clinic/util/date_number.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日期");
+
+// A picked date as the date boxes hold it: no leading zeros.
+QString dateBoxText(const QDate &date) {
+    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+bool isWithin(const QWidget *widget, const QWidget *container) {
+    return widget && (widget == container || container->isAncestorOf(widget));
+}
+
+} // namespace
+
+void PrescriptionWindow::setupVisitList() {
+    connect(编辑框_查姓名, &QLineEdit::textChanged, this, &PrescriptionWindow::SearchVisitsByName);
+    connect(按钮_查, &QPushButton::clicked, this,
+            [this] { SearchVisitsByName(编辑框_查姓名->text()); });
+    connect(按钮22, &QPushButton::clicked, this, &PrescriptionWindow::QueryHistory);
+    connect(超级列表框_门诊日志, &ReportList::rowClicked, this, &PrescriptionWindow::LoadVisit);
+    setupDateBox(编辑框_始, 月历1, 月历2);
+    setupDateBox(编辑框_终, 月历2, 月历1);
+}
+
+void PrescriptionWindow::SearchVisitsByName(const QString &name) {
+    FillVisitList(QStringLiteral("select * from 门诊日志 where 姓名 like ? order by ID desc"),
+                  {QLatin1Char('%') + name + QLatin1Char('%')}, {});
+}
+
+void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QString &end) {
+    const qint64 first = DateNumber(start);
+    const qint64 last = DateNumber(end);
+    FillVisitList(QStringLiteral("select * from 门诊日志  order by ID desc"), {},
+                  [first, last](const QString &visitDate) {
+                      const qint64 day = DateNumber(visitDate);
+                      return day >= first && day <= last;
+                  });
+}
+
+void PrescriptionWindow::LoadVisit(int row) {
+    const QString id = 超级列表框_门诊日志->cell(row, 5);
+    记录集1.open(QStringLiteral("select * from 门诊日志 where ID = ?"), Recordset::SelectStatement,
+                 {id.toLongLong()});
+    记录集1.first();
+    const struct {
+        QLineEdit *field;
+        const char16_t *column;
+    } fields[] = {{编辑框_姓名, u"姓名"},    {编辑框_姓别, u"性别"}, {编辑框_年龄, u"年龄"},
+                  {编辑框_电话, u"电话"},    {编辑框_科别, u"科别"}, {编辑框_主诉, u"主诉"},
+                  {编辑框_住址, u"住址"},    {编辑框_诊断, u"诊断"}, {编辑框_过敏史, u"过敏史"},
+                  {编辑框_日期, u"就诊日期"}};
+    for (const auto &entry : fields)
+        entry.field->setText(记录集1.text(QStringView(entry.column)));
+    QString prescription = 记录集1.text(u"内容");
+    编辑框_处方->setPlainText(prescription.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    记录集1.close();
+    AppGlobals::VisitListSelectedRow = row;
+}
+
+void PrescriptionWindow::QueryHistory() {
+    if (编辑框_始->text().isEmpty() || 编辑框_终->text().isEmpty()) {
+        Dialogs::information(this, QStringLiteral("请输入查询日期"));
+        return;
+    }
+    if (!endDateFollowsStart())
+        return;
+    ListVisitsInDateRange(编辑框_始->text(), 编辑框_终->text());
+}
+
+bool PrescriptionWindow::endDateFollowsStart() {
+    if (DateNumber(编辑框_终->text()) >= DateNumber(编辑框_始->text()))
+        return true;
+    Dialogs::information(this, endBeforeStart);
+    编辑框_终->clear();
+    月历2->show();
+    月历2->raise();
+    return false;
+}
+
+// A press in the box shows its calendar right below it; the box losing the focus hides it,
+// unless the focus went into that calendar, so that a click there still picks a date.
+void PrescriptionWindow::setupDateBox(QLineEdit *box, QCalendarWidget *calendar,
+                                      QCalendarWidget *otherCalendar) {
+    // Like the system's month calendar: no week numbers and a small face, so that all seven
+    // days fit its 218 pixels.
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QFont face = calendar->font();
+    face.setPixelSize(12);
+    calendar->setFont(face);
+    OnLeftButtonPress(box, [box, calendar, otherCalendar] {
+        calendar->show();
+        otherCalendar->hide();
+        calendar->move(box->x(), box->y() + box->height());
+        calendar->raise();
+    });
+    connect(qApp, &QApplication::focusChanged, calendar,
+            [box = QPointer<QLineEdit>(box), calendar](QWidget *from, QWidget *to) {
+                if (!box)
+                    return;
+                const bool leftTheBox = isWithin(from, box) || isWithin(from, calendar);
+                if (leftTheBox && !isWithin(to, box) && !isWithin(to, calendar))
+                    calendar->hide();
+            });
+    connect(calendar, &QCalendarWidget::clicked, this, [this, box, calendar](const QDate &date) {
+        box->setText(dateBoxText(date));
+        if (box == 编辑框_终 && !endDateFollowsStart())
+            return;
+        calendar->hide();
+    });
+}

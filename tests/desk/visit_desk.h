@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: MIT
+// A prescription desk over visits of the test's own, with the controls of the visit list,
+// the patient form and the visit buttons found by name.
+#pragma once
+
+#include "clinic/data/connection.h"
+#include "clinic/data/recordset.h"
+#include "clinic/desk/item_list_box.h"
+#include "clinic/desk/prescription_window.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/main/app_globals.h"
+#include "tests/support/clinic_fixture.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using VisitRecord = QMap<QString, QString>;
+
+struct StoredVisit {
+    QString name;
+    QString date;
+    QString settled = QStringLiteral("未结算");
+    QString total;
+};
+
+struct PricedMedicine {
+    QString name;
+    QString price;
+};
+
+class VisitDesk {
+public:
+    VisitDesk(const QList<StoredVisit> &stored = {}, const QList<PricedMedicine> &medicines = {}) {
+        QVERIFY(f.databaseOpened);
+        QVERIFY(db().execute(QStringLiteral("delete from 门诊日志")));
+        for (const StoredVisit &v : stored)
+            QVERIFY2(db().execute(
+                         QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,就诊日期,"
+                                        "是否结算,总价,内容) values (?,'男','30',?,?,?,?)"),
+                         {v.name, v.date, v.settled, v.total, QStringLiteral("处方 ") + v.name}),
+                     qPrintable(db().lastError()));
+        for (const PricedMedicine &m : medicines)
+            QVERIFY(db().execute(QStringLiteral("insert into yaopin (yaoname,yongfa,danwei,danjia,"
+                                                "douwei,fenlei) values (?,'','盒',?,'A1','其他')"),
+                                 {m.name, m.price}));
+        w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        QVERIFY(w);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        visits = w->findChild<ReportList *>(QStringLiteral("超级列表框_门诊日志"));
+        billing = w->findChild<ReportList *>(QStringLiteral("超级列表框_结算"));
+        prescription = w->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"));
+        card = w->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_注射卡"));
+        calendar1 = w->findChild<QCalendarWidget *>(QStringLiteral("月历1"));
+        calendar2 = w->findChild<QCalendarWidget *>(QStringLiteral("月历2"));
+        QVERIFY(visits && billing && prescription && card && calendar1 && calendar2);
+    }
+
+    Connection &db() { return f.main.数据库连接1; }
+    QLineEdit *edit(const QString &name) const { return w->findChild<QLineEdit *>(name); }
+    QPushButton *button(const QString &name) const { return w->findChild<QPushButton *>(name); }
+    void click(const QString &buttonName) const {
+        QTest::mouseClick(button(buttonName), Qt::LeftButton);
+    }
+
+    // Types text into a widget key by key, as an input method commits Chinese characters.
+    static void type(QWidget *widget, const QString &text) {
+        for (QChar ch : text) {
+            if (ch == u'\n')
+                QTest::keyClick(widget, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+        }
+    }
+    static void replaceText(QLineEdit *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        type(box, text);
+    }
+
+    // Clicks a row of the visit list with the mouse.
+    void clickVisit(int row) const {
+        const QModelIndex index = visits->model()->index(row, 0);
+        visits->scrollTo(index);
+        QTest::mouseClick(visits->viewport(), Qt::LeftButton, {},
+                          visits->visualRect(index).center());
+    }
+    QStringList listedNames() const { return column(0); }
+
+    // Double-clicks a medicine of the pick list, as a user picks it.
+    bool pickMedicine(const QString &name) const {
+        auto *list = w->findChild<ItemListBox *>(QStringLiteral("列表框_药品"));
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->itemText(row) != name)
+                continue;
+            const QModelIndex index = list->model()->index(row, 0);
+            list->scrollTo(index);
+            const QPoint at = list->visualRect(index).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        }
+        return false;
+    }
+    QStringList column(int c) const {
+        QStringList cells;
+        for (int row = 0; row < visits->rowCount(); ++row)
+            cells << visits->cell(row, c);
+        return cells;
+    }
+
+    // Clicks a day of the calendar's shown month, as a user picks it.
+    static void pickDate(QCalendarWidget *calendar, const QDate &date) {
+        calendar->setCurrentPage(date.year(), date.month());
+        auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(view);
+        QAbstractItemModel *model = view->model();
+        // Cells in reading order: the first that reads 1 begins the shown month.
+        const int firstRow =
+            calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+        const int firstColumn =
+            calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+        QModelIndex cell;
+        bool inMonth = false;
+        for (int r = firstRow; r < model->rowCount() && !cell.isValid(); ++r) {
+            for (int c = firstColumn; c < model->columnCount(); ++c) {
+                const int day = model->index(r, c).data().toInt();
+                if (day == 1)
+                    inMonth = true;
+                if (inMonth && day == date.day()) {
+                    cell = model->index(r, c);
+                    break;
+                }
+            }
+        }
+        QVERIFY(cell.isValid());
+        // The day must be visible where the user clicks it.
+        const QPoint at = view->visualRect(cell).center();
+        QVERIFY(calendar->rect().contains(view->viewport()->mapTo(calendar, at)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // Every stored visit, oldest first.
+    QList<VisitRecord> storedVisits() {
+        Recordset rs;
+        rs.bind(&db());
+        rs.open(QStringLiteral("select * from 门诊日志 order by ID"), Recordset::SelectStatement);
+        QList<VisitRecord> all;
+        for (rs.first(); !rs.endReached(); rs.next()) {
+            VisitRecord record;
+            for (const char *column : {"ID", "姓名", "性别", "年龄", "科别", "电话", "住址", "主诉",
+                                       "诊断", "过敏史", "内容", "就诊日期", "是否结算", "总价"})
+                record[QString::fromUtf8(column)] = rs.text(QString::fromUtf8(column));
+            all << record;
+        }
+        return all;
+    }
+
+    // Fills the patient form as a user types it.
+    void fillForm(const VisitRecord &values) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it.key() == QStringLiteral("编辑框_处方")) {
+                prescription->clear();
+                prescription->setFocus();
+                type(prescription, it.value());
+            } else {
+                replaceText(edit(it.key()), it.value());
+            }
+        }
+    }
+
+    ClinicFixture f;
+    PrescriptionWindow *w = nullptr;
+    ReportList *visits = nullptr;
+    ReportList *billing = nullptr;
+    QPlainTextEdit *prescription = nullptr;
+    QPlainTextEdit *card = nullptr;
+    QCalendarWidget *calendar1 = nullptr;
+    QCalendarWidget *calendar2 = nullptr;
+};

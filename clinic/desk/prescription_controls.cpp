@@ -4,6 +4,7 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/util/window_helpers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -17,6 +18,8 @@ namespace {
 
 // The face of most controls; the start-up maps the Windows faces to installed ones.
 const QString kDefaultFace = QStringLiteral("宋体");
+// The window's own default font, the small interface font: a date fits the 60-pixel box.
+constexpr int kWindowFontPixels = 11;
 
 QFont faceAt(const QString &family, int pixelSize) {
     QFont font(family);
@@ -37,18 +40,18 @@ QLineEdit *editBox(QWidget *parent, const char16_t *name, QRect geometry,
     return box;
 }
 
+// Labels draw no background of their own: on the sheet they stand on white, elsewhere on
+// the window's colour.
 QLabel *label(QWidget *parent, const char16_t *name, QRect geometry, const QString &caption) {
-    auto *result = place(new QLabel(caption, parent), name, geometry);
-    result->setAttribute(Qt::WA_TranslucentBackground);
-    return result;
+    return place(new QLabel(caption, parent), name, geometry);
 }
 
 // A caption label just left of its field, as tall as the field.
 QLabel *captionOf(QLineEdit *field, const char16_t *name, const QString &caption) {
-    const int width = 16 * int(caption.size()) + 2;
     const QRect at = field->geometry();
+    const int left = std::max(0, at.left() - 16 * int(caption.size()) - 2);
     auto *result = label(field->parentWidget(), name,
-                         QRect(at.left() - width - 2, at.top(), width, at.height()), caption);
+                         QRect(left, at.top(), at.left() - left - 1, at.height()), caption);
     result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return result;
 }
@@ -60,6 +63,20 @@ QPushButton *button(QWidget *parent, const char16_t *name, QRect geometry, const
 } // namespace
 
 void PrescriptionWindow::createControls() {
+    // The desk's own colours: every role is set, so nothing is taken over from the content
+    // area it is embedded in.
+    const QPalette standard = QApplication::palette();
+    QPalette colours;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            colours.setColor(g, r, standard.color(g, r));
+        }
+    }
+    colours.setColor(QPalette::Window, ColorFromBgr(0xF0F0F0));
+    setPalette(colours);
+    setAutoFillBackground(true);
     setFont(faceAt(kDefaultFace, 16));
     createSheet();
     createFieldsAndFooter();
@@ -82,7 +99,7 @@ void PrescriptionWindow::createSheet() {
     编辑框_处方 = place(new QPlainTextEdit(画板1), u"编辑框_处方", QRect(24, 224, 416, 392));
     编辑框_处方->setFont(faceAt(QStringLiteral("宋体"), 16));
     列表框_弹出下拉 = place(new ItemListBox(画板1), u"列表框_弹出下拉", QRect(24, 224, 384, 392));
-    列表框_弹出下拉->setFont(QApplication::font());
+    列表框_弹出下拉->setFont(faceAt(kDefaultFace, kWindowFontPixels));
     列表框_弹出下拉->hide();
 }
 
@@ -98,7 +115,7 @@ void PrescriptionWindow::createFieldsAndFooter() {
     编辑框_过敏史 =
         editBox(sheet, u"编辑框_过敏史", QRect(246, 150, 48, 25), QStringLiteral("未发现"));
     编辑框_日期 = editBox(sheet, u"编辑框_日期", QRect(342, 153, 60, 20));
-    编辑框_日期->setFont(QApplication::font());
+    编辑框_日期->setFont(faceAt(kDefaultFace, kWindowFontPixels));
     编辑框_主诉 = editBox(sheet, u"编辑框_主诉", QRect(80, 183, 328, 25));
     标签16 = captionOf(编辑框_姓名, u"标签16", QStringLiteral("姓名"));
     标签17 = captionOf(编辑框_姓别, u"标签17", QStringLiteral("性别"));
@@ -193,6 +210,8 @@ void PrescriptionWindow::createRightPane() {
     标签_总价 =
         label(this, u"标签_总价", QRect(926, 238, 346, 24), QStringLiteral("合计金额(￥)：0 元"));
     标签_总价->setFont(faceAt(kDefaultFace, 14));
+    // It lies over the bottom of the billing list and hides it.
+    标签_总价->setAutoFillBackground(true);
     按钮32 = button(this, u"按钮32", QRect(960, 264, 80, 24), QStringLiteral("划价结算"));
     按钮_撤销结算 =
         button(this, u"按钮_撤销结算", QRect(1052, 264, 80, 24), QStringLiteral("撤销结算"));

@@ -16,11 +16,21 @@ void SavePrescriptionCounter() {
     PrescriptionNumbering::Save(GlobalPrescriptionCounter());
 }
 
+namespace {
+
+// The label keeps its place and widens when the number is longer than its 128 pixels.
+void showNumber(QLabel *label, const QString &number) {
+    label->setText(number);
+    label->resize(std::max(128, label->sizeHint().width()), label->height());
+}
+
+} // namespace
+
 void PrescriptionWindow::LoadPrescriptionNumber() {
-    透明标签_编号->setText(
-        PrescriptionNumbering::Load(GlobalPrescriptionCounter(), QDate::currentDate()));
+    showNumber(透明标签_编号,
+               PrescriptionNumbering::Load(GlobalPrescriptionCounter(), QDate::currentDate()));
 }
 
 void PrescriptionWindow::AdvancePrescriptionNumber() {
-    透明标签_编号->setText(PrescriptionNumbering::Advance(GlobalPrescriptionCounter()));
+    showNumber(透明标签_编号, PrescriptionNumbering::Advance(GlobalPrescriptionCounter()));
 }

@@ -3,6 +3,7 @@
 
 #include "clinic/data/clinic_schema.h"
 #include "clinic/data/database_template.h"
+#include "clinic/desk/prescription_number.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/main/settings_window.h"
 #include "clinic/records/medicine_window.h"
@@ -92,7 +93,9 @@ void MainWindow::createNavigation() {
     }
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    SavePrescriptionCounter();
+}
 
 bool MainWindow::openDatabase() {
     DatabaseTemplate::writeOutIfMissing();

@@ -4,6 +4,7 @@
 #include "clinic/main/app_globals.h"
 #include "clinic/main/login_window.h"
 #include "clinic/main/main_window.h"
+#include "clinic/util/paths.h"
 #include "clinic/util/window_helpers.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/recording_dialogs.h"
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -54,7 +57,8 @@ struct StartedClinic {
 
     TempRoot root;
     RecordingDialogs dialogs;
-    MainWindow main;
+    std::unique_ptr<MainWindow> owner = std::make_unique<MainWindow>();
+    MainWindow &main = *owner;
     bool started = false;
 };
 
@@ -74,6 +78,7 @@ private slots:
     void exitLabelHoverAndRelease();
     void twoQuickClicksLeaveTheSecondWindow();
     void ownLabelShowsItsWindowAfresh();
+    void endingTheProgramSavesTheCounter();
 };
 
 void TestMainWindow::startFillsTheScreen() {
@@ -247,6 +252,21 @@ void TestMainWindow::ownLabelShowsItsWindowAfresh() {
     QCOMPARE(windows.size(), 1);
     QCOMPARE(QByteArray(windows.first()->metaObject()->className()), QByteArray("MedicineWindow"));
     QVERIFY(windows.first()->isVisible());
+}
+
+void TestMainWindow::endingTheProgramSavesTheCounter() {
+    StartedClinic clinic;
+    QDir().mkpath(Paths::counterFolder());
+    AppGlobals::PrescriptionCounter = 42;
+    AppGlobals::PrescriptionCounterLoaded = true;
+    clinic.click(QStringLiteral("标签_退出"));
+    QVERIFY(!clinic.main.isVisible());
+    QVERIFY(!QFile::exists(Paths::counterFile()));
+    clinic.owner.reset();
+    AppGlobals::PrescriptionCounterLoaded = false;
+    QFile counter(Paths::counterFile());
+    QVERIFY(counter.open(QIODevice::ReadOnly));
+    QCOMPARE(counter.readAll(), QByteArray("42"));
 }
 
 QTEST_MAIN(TestMainWindow)

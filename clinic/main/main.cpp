@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/main/startup.h"
 
-int main(int argc, char *argv[]) { return StartupRoutine(argc, argv); }
+int main(int argc, char *argv[]) {
+    return StartupRoutine(argc, argv);
+}

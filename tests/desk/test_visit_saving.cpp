@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+// Saving, settling and undoing the settlement of a visit; new visit, continue, save as
+// template; statements the database refuses.
+#include "clinic/records/template_window.h"
+#include "clinic/util/date_text.h"
+#include "clinic/util/flash_window_frame.h"
+#include "tests/desk/visit_desk.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+const VisitRecord patient = {{"编辑框_姓名", "张三"},
+                             {"编辑框_姓别", "男"},
+                             {"编辑框_年龄", "35"},
+                             {"编辑框_科别", "内科"},
+                             {"编辑框_电话", "13800138000"},
+                             {"编辑框_住址", "幸福路1号"},
+                             {"编辑框_主诉", "咳嗽三天"},
+                             {"编辑框_诊断", "感冒"},
+                             {"编辑框_过敏史", "未发现"},
+                             {"编辑框_日期", "2018-06-18"},
+                             {"编辑框_处方", "阿莫西林\n   用法：口服\n\n"}};
+
+const QList<PricedMedicine> priced = {{"甲药 1g", "12.5"}, {"乙药 2g", "3.8"}};
+
+VisitRecord with(VisitRecord form, const QString &field, const QString &text) {
+    form[field] = text;
+    return form;
+}
+
+} // namespace
+
+class TestVisitSaving : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saveStoresEveryFieldUnsettled() {
+        VisitDesk desk;
+        desk.fillForm(with(patient, "编辑框_姓名", "O'Brien"));
+        desk.click("按钮_保存日志");
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+        const QList<VisitRecord> stored = desk.storedVisits();
+        QCOMPARE(stored.size(), 1);
+        const VisitRecord &v = stored.first();
+        QCOMPARE(v["姓名"], QStringLiteral("O'Brien"));
+        QCOMPARE(v["性别"], QStringLiteral("男"));
+        QCOMPARE(v["年龄"], QStringLiteral("35"));
+        QCOMPARE(v["科别"], QStringLiteral("内科"));
+        QCOMPARE(v["电话"], QStringLiteral("13800138000"));
+        QCOMPARE(v["住址"], QStringLiteral("幸福路1号"));
+        QCOMPARE(v["主诉"], QStringLiteral("咳嗽三天"));
+        QCOMPARE(v["诊断"], QStringLiteral("感冒"));
+        QCOMPARE(v["过敏史"], QStringLiteral("未发现"));
+        QCOMPARE(v["内容"], QStringLiteral("阿莫西林\r\n   用法：口服\r\n\r\n"));
+        QCOMPARE(v["就诊日期"], QStringLiteral("2018-06-18"));
+        QCOMPARE(v["是否结算"], QStringLiteral("未结算"));
+        QCOMPARE(v["总价"], QString());
+        QCOMPARE(desk.visits->selectedRow(), 0);
+        QCOMPARE(desk.visits->cell(0, 5), v["ID"]);
+    }
+
+    void saveTwiceStoresOneVisit() {
+        VisitDesk desk(QList<StoredVisit>{{"旧病人", "2018-01-01"}});
+        desk.fillForm(patient);
+        desk.click("按钮_保存日志");
+        VisitDesk::replaceText(desk.edit("编辑框_主诉"), "咳嗽五天");
+        desk.click("按钮_保存日志");
+        const QList<VisitRecord> stored = desk.storedVisits();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.last()["主诉"], QStringLiteral("咳嗽五天"));
+        QCOMPARE(stored.last()["是否结算"], QStringLiteral("未结算"));
+        QCOMPARE(desk.visits->selectedRow(), 0);
+    }
+
+    void saveRequiresNameAndPrescription_data() {
+        QTest::addColumn<QString>("emptyField");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "编辑框_姓名"
+                                 << "请输入人名";
+        QTest::newRow("no prescription") << "编辑框_处方"
+                                         << "请输入处方";
+    }
+    void saveRequiresNameAndPrescription() {
+        QFETCH(QString, emptyField);
+        QFETCH(QString, message);
+        VisitDesk desk;
+        VisitRecord form = patient;
+        form.remove(emptyField);
+        desk.fillForm(form);
+        desk.click("按钮_保存日志");
+        QCOMPARE(desk.f.dialogs.texts(), QStringList{message});
+        QCOMPARE(desk.storedVisits().size(), 0);
+        QCOMPARE(desk.edit("编辑框_主诉")->text(), QStringLiteral("咳嗽三天"));
+    }
+
+    void settleChecksNameSexAndPhoneBytes_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: settled
+        QTest::newRow("no name") << "编辑框_姓名"
+                                 << ""
+                                 << "请输入人名";
+        QTest::newRow("no sex") << "编辑框_姓别"
+                                << ""
+                                << "请输入姓别";
+        QTest::newRow("phone of 10") << "编辑框_电话"
+                                     << "1380013800"
+                                     << "手机号错误";
+        QTest::newRow("phone of 12") << "编辑框_电话"
+                                     << "138001380001"
+                                     << "手机号错误";
+        QTest::newRow("no phone") << "编辑框_电话"
+                                  << ""
+                                  << "手机号错误";
+        QTest::newRow("11 letters") << "编辑框_电话"
+                                    << "abcdefghijk"
+                                    << "";
+        QTest::newRow("11 GBK bytes, 9 characters") << "编辑框_电话"
+                                                    << "电话1234567"
+                                                    << "";
+        QTest::newRow("11 characters, 13 GBK bytes") << "编辑框_电话"
+                                                     << "电话123456789"
+                                                     << "手机号错误";
+        QTest::newRow("no prescription needed") << "编辑框_处方"
+                                                << ""
+                                                << "";
+    }
+    void settleChecksNameSexAndPhoneBytes() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        VisitDesk desk;
+        VisitRecord form = patient;
+        form.remove(field);
+        desk.fillForm(form);
+        if (!text.isEmpty())
+            desk.fillForm({{field, text}});
+        desk.click("按钮32");
+        QCOMPARE(desk.f.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(desk.storedVisits().size(), message.isEmpty() ? 1 : 0);
+        if (message.isEmpty())
+            QCOMPARE(desk.storedVisits().first()["是否结算"], QStringLiteral("已结算"));
+    }
+
+    void settleStoresTheBilledTotal_data() {
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("12.5 + 3.8") << QStringList{"甲药 1g", "乙药 2g"} << "16.3";
+        QTest::newRow("empty grid") << QStringList{} << "0";
+    }
+    void settleStoresTheBilledTotal() {
+        QFETCH(QStringList, picks);
+        QFETCH(QString, total);
+        VisitDesk desk({}, priced);
+        desk.fillForm(patient);
+        for (const QString &name : picks)
+            QVERIFY(desk.pickMedicine(name));
+        desk.click("按钮32");
+        const QList<VisitRecord> stored = desk.storedVisits();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first()["总价"], total);
+        QCOMPARE(stored.first()["是否结算"], QStringLiteral("已结算"));
+        auto *label = desk.w->findChild<QLabel *>("标签_总价");
+        if (!picks.isEmpty())
+            QCOMPARE(label->text(), QStringLiteral("合计金额(￥)：%1元").arg(total));
+        QCOMPARE(desk.visits->cell(0, 4), QStringLiteral("已结算"));
+        QCOMPARE(desk.visits->selectedRow(), 0);
+    }
+
+    void settleAndUndoActOnTheSelectedVisit() {
+        VisitDesk desk({{"别人", "2018-01-01"}}, priced);
+        desk.fillForm(patient);
+        desk.click("按钮_保存日志");
+        QVERIFY(desk.pickMedicine("甲药 1g"));
+        desk.click("按钮32");
+        QList<VisitRecord> stored = desk.storedVisits();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.last()["是否结算"], QStringLiteral("已结算"));
+        QCOMPARE(stored.last()["总价"], QStringLiteral("12.5"));
+        QCOMPARE(stored.first()["是否结算"], QStringLiteral("未结算"));
+
+        VisitDesk::replaceText(desk.edit("编辑框_年龄"), "36");
+        desk.click("按钮_撤销结算");
+        stored = desk.storedVisits();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.last()["是否结算"], QStringLiteral("未结算"));
+        QCOMPARE(stored.last()["总价"], QStringLiteral("12.5"));
+        QCOMPARE(stored.last()["年龄"], QStringLiteral("36"));
+        QCOMPARE(desk.visits->cell(0, 4), QStringLiteral("未结算"));
+
+        // Saving a settled visit keeps its state and total.
+        desk.click("按钮32");
+        desk.click("按钮_保存日志");
+        stored = desk.storedVisits();
+        QCOMPARE(stored.last()["是否结算"], QStringLiteral("已结算"));
+        QCOMPARE(stored.last()["总价"], QStringLiteral("12.5"));
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+    }
+
+    void undoNeedsASelectedVisit() {
+        VisitDesk desk(QList<StoredVisit>{{"别人", "2018-01-01", "已结算", "8"}});
+        desk.fillForm(patient);
+        desk.click("按钮_撤销结算");
+        QCOMPARE(desk.f.dialogs.texts(), QStringList{"请选择一名患者"});
+        QCOMPARE(desk.storedVisits().first()["是否结算"], QStringLiteral("已结算"));
+    }
+
+    void updateRefillsTheSearchedList() {
+        VisitDesk desk({{"张一", "2018-01-01"}, {"李二", "2018-01-02"}, {"张三", "2018-01-03"}});
+        QLineEdit *search = desk.edit("编辑框_查姓名");
+        search->setFocus();
+        VisitDesk::type(search, "张");
+        desk.clickVisit(1);
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("张一"));
+        VisitDesk::replaceText(desk.edit("编辑框_主诉"), "发热");
+        desk.click("按钮_保存日志");
+        QCOMPARE(desk.listedNames(), QStringList({"张三", "张一"}));
+        QCOMPARE(desk.visits->selectedRow(), 1);
+        QCOMPARE(desk.storedVisits().first()["主诉"], QStringLiteral("发热"));
+        QCOMPARE(desk.storedVisits().size(), 3);
+    }
+
+    void newVisitClearsTheFormForTheNextPatient() {
+        VisitDesk desk({}, priced);
+        desk.fillForm(with(patient, "编辑框_过敏史", "青霉素"));
+        QVERIFY(desk.pickMedicine("甲药 1g"));
+        desk.click("按钮_保存日志");
+        const int remembered = AppGlobals::VisitListSelectedRow;
+        desk.click("按钮23");
+        for (const char *field : {"编辑框_姓名", "编辑框_年龄", "编辑框_科别", "编辑框_电话",
+                                  "编辑框_住址", "编辑框_诊断", "编辑框_主诉"})
+            QCOMPARE(desk.edit(field)->text(), QString());
+        QCOMPARE(desk.prescription->toPlainText(), QString());
+        QCOMPARE(desk.card->toPlainText(), QString());
+        QCOMPARE(desk.edit("编辑框_姓别")->text(), QStringLiteral("男"));
+        QCOMPARE(desk.edit("编辑框_过敏史")->text(), QStringLiteral("青霉素"));
+        QCOMPARE(desk.edit("编辑框_日期")->text(), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(desk.billing->rowCount(), 1);
+        QCOMPARE(desk.visits->selectedRow(), -1);
+        QCOMPARE(AppGlobals::VisitListSelectedRow, remembered);
+
+        desk.fillForm({{"编辑框_姓名", "李四"}, {"编辑框_处方", "维生素C"}});
+        desk.click("按钮_保存日志");
+        QCOMPARE(desk.storedVisits().size(), 2);
+    }
+
+    void continueKeepsTheParticularsForASecondVisit() {
+        VisitDesk desk;
+        desk.fillForm(patient);
+        desk.click("按钮_保存日志");
+        desk.click("按钮24");
+        QCOMPARE(desk.prescription->toPlainText(), QString());
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("张三"));
+        QCOMPARE(desk.edit("编辑框_日期")->text(), QStringLiteral("2018-06-18"));
+        QCOMPARE(desk.visits->selectedRow(), -1);
+        desk.fillForm({{"编辑框_处方", "复诊处方"}});
+        desk.click("按钮_保存日志");
+        const QList<VisitRecord> stored = desk.storedVisits();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.last()["姓名"], QStringLiteral("张三"));
+        QCOMPARE(stored.last()["电话"], QStringLiteral("13800138000"));
+        QCOMPARE(stored.last()["内容"], QStringLiteral("复诊处方"));
+        QCOMPARE(stored.first()["内容"], QStringLiteral("阿莫西林\r\n   用法：口服\r\n\r\n"));
+    }
+
+    void saveAsTemplateWithoutPrescriptionFlashesTheBox() {
+        VisitDesk desk;
+        const QRect box(desk.prescription->mapToGlobal(QPoint(0, 0)), desk.prescription->size());
+        QRect frameSeen;
+        qint64 frameAt = -1;
+        QElapsedTimer clock;
+        auto *probe = new QTimer(desk.w);
+        connect(probe, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QLatin1String(FlashFrameObjectName) && top->isVisible() &&
+                    frameAt < 0) {
+                    frameSeen = top->geometry();
+                    frameAt = clock.elapsed();
+                }
+            }
+        });
+        probe->start(10);
+        clock.start();
+        desk.click("按钮29");
+        const qint64 handlerTime = clock.elapsed();
+        probe->stop();
+        QCOMPARE(desk.f.dialogs.texts(), QStringList{"请输入处方内容"});
+        QVERIFY2(frameAt >= 200, qPrintable(QString::number(frameAt)));
+        QVERIFY(handlerTime >= 300);
+        // A 5-pixel pen centred on the box's edges.
+        QCOMPARE(frameSeen, box.adjusted(-3, -3, 3, 3));
+        for (QWidget *top : QApplication::topLevelWidgets())
+            QVERIFY(top->objectName() != QLatin1String(FlashFrameObjectName));
+        QVERIFY(desk.f.main.findChild<PrescriptionWindow *>());
+    }
+
+    void saveAsTemplateHandsTheTextToTheTemplatesWindow() {
+        VisitDesk desk;
+        desk.fillForm({{"编辑框_处方", "甲药\n   用法：口服\n\n"}});
+        desk.click("按钮29");
+        QCOMPARE(AppGlobals::PendingTemplateText, QStringLiteral("甲药\r\n   用法：口服\r\n\r\n"));
+        ClinicFixture::settle();
+        QVERIFY(!desk.f.main.findChild<PrescriptionWindow *>());
+        QVERIFY(desk.f.main.标签_父->findChild<TemplateWindow *>());
+    }
+
+    // The database refuses a prescription text of more than 255 characters: the user is told
+    // why, the form keeps every text and the list stays as it was.
+    void refusedStatementIsReported_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("selectVisit");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("save new") << "按钮_保存日志" << false << "保存失败";
+        QTest::newRow("save selected") << "按钮_保存日志" << true << "保存失败";
+        QTest::newRow("settle new") << "按钮32" << false << "结算失败";
+        QTest::newRow("settle selected") << "按钮32" << true << "结算失败";
+        QTest::newRow("undo settlement") << "按钮_撤销结算" << true << "撤销结算失败";
+    }
+    void refusedStatementIsReported() {
+        QFETCH(QString, button);
+        QFETCH(bool, selectVisit);
+        QFETCH(QString, caption);
+        VisitDesk desk({{"张三", "2018-01-01", "已结算", "9"}, {"李四", "2018-01-02"}});
+        if (selectVisit)
+            desk.clickVisit(1);
+        const QString tooLong = QString(300, u'药');
+        desk.fillForm(with(patient, "编辑框_处方", tooLong));
+        const QList<VisitRecord> before = desk.storedVisits();
+        const QStringList listed = desk.listedNames();
+        const int selected = desk.visits->selectedRow();
+        const int remembered = AppGlobals::VisitListSelectedRow;
+
+        desk.click(button);
+        QCOMPARE(desk.f.dialogs.texts().size(), 1);
+        const QString message = desk.f.dialogs.texts().first();
+        QVERIFY2(message.startsWith(caption + QStringLiteral("：")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("处方内容有300个字符")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("255")), qPrintable(message));
+        QCOMPARE(desk.storedVisits(), before);
+        QCOMPARE(desk.prescription->toPlainText(), tooLong);
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("张三"));
+        QCOMPARE(desk.edit("编辑框_主诉")->text(), QStringLiteral("咳嗽三天"));
+        QCOMPARE(desk.listedNames(), listed);
+        QCOMPARE(desk.visits->selectedRow(), selected);
+        QCOMPARE(AppGlobals::VisitListSelectedRow, remembered);
+    }
+};
+
+QTEST_MAIN(TestVisitSaving)
+#include "test_visit_saving.moc"

@@ -4,12 +4,19 @@
 #include "clinic/main/main_window.h"
 #include "clinic/util/window_helpers.h"
 
+#include <QApplication>
 #include <QLabel>
 
 WorkWindow::WorkWindow(MainWindow &main)
     : QWidget(nullptr, Qt::FramelessWindowHint), m_main(main), 数据库连接1(main.数据库连接1),
       记录集1(main.记录集1) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A window of its own: it paints its background over the content area and takes none of
+    // the content area's colours.
+    QPalette own = QApplication::palette();
+    own.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(own);
+    setAutoFillBackground(true);
     resize(Width, Height);
     QWidget *area = main.标签_父;
     const int left = static_cast<int>((area->width() - Width) / 2.0);

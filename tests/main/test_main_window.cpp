@@ -141,6 +141,10 @@ void TestMainWindow::navigationActsOnPressOrRelease() {
     QVERIFY(work->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(work->isVisible());
     QVERIFY(!work->mask().contains(QPoint(0, 0)));
+    // Its own colours, not the content area's.
+    QVERIFY(work->autoFillBackground());
+    QVERIFY(textColour(work) != ColorFromBgr(0xECECEC));
+    QVERIFY(background(work) != ColorFromBgr(DarkGrey));
     QVERIFY(!clinic.main.透明标签_父->isVisible());
 
     QLabel *selected = clinic.label(label);

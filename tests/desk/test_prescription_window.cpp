@@ -4,10 +4,13 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/main/app_globals.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -56,6 +59,58 @@ class TestPrescriptionWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test is a run of its own as far as the prescription counter goes.
+    void init() { AppGlobals::PrescriptionCounterLoaded = false; }
+
+    void numberStaysCurrentWhenTheDeskIsReopened() {
+        ClinicFixture f;
+        auto *first = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        auto *number = control<QLabel>(first, QStringLiteral("透明标签_编号"));
+        QVERIFY(number->text().endsWith(QStringLiteral("0001")));
+        first->AdvancePrescriptionNumber();
+        first->AdvancePrescriptionNumber();
+        QVERIFY(number->text().endsWith(QStringLiteral("0003")));
+        f.main.CloseEmbeddedWindows();
+        ClinicFixture::settle();
+        auto *second = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        QVERIFY(control<QLabel>(second, QStringLiteral("透明标签_编号"))
+                    ->text()
+                    .endsWith(QStringLiteral("0003")));
+    }
+
+    void missingCounterFolderRestartsEveryOpeningSilently() {
+        ClinicFixture f;
+        QVERIFY(QDir(Paths::counterFolder()).removeRecursively());
+        for (int opening = 0; opening < 2; ++opening) {
+            auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+            auto *number = control<QLabel>(w, QStringLiteral("透明标签_编号"));
+            QVERIFY(number->text().endsWith(QStringLiteral("0001")));
+            w->AdvancePrescriptionNumber();
+            QVERIFY(number->text().endsWith(QStringLiteral("0002")));
+            f.main.CloseEmbeddedWindows();
+            ClinicFixture::settle();
+        }
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QVERIFY(!QDir(Paths::counterFolder()).exists());
+    }
+
+    // Ending a run in which the desk was never opened keeps the day's stored count.
+    void runWithoutTheDeskKeepsTheStoredCount() {
+        TempRoot root;
+        QVERIFY(QDir().mkpath(Paths::counterFolder()));
+        QFile file(Paths::counterFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("12");
+        file.close();
+        {
+            RecordingDialogs dialogs;
+            MainWindow main;
+            QVERIFY(main.openDatabase());
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("12"));
+    }
+
     void sexToggleCyclesThroughMaleAndFemale() {
         ClinicFixture f;
         auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);

@@ -64,6 +64,7 @@ class TestUpdateCheck : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void readsOnlySuccessfulAnswers();
     void readGivesUpAfterTimeout();
     void versionDecidesHandover_data();
@@ -71,6 +72,12 @@ private slots:
     void missingUpdaterIsWrittenFromTheBuild();
     void existingUpdaterIsNeverRewritten();
 };
+
+void TestUpdateCheck::initTestCase() {
+    // The server is on 127.0.0.1: no proxy of the machine may stand in between.
+    for (const char *proxy : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(proxy);
+}
 
 void TestUpdateCheck::readsOnlySuccessfulAnswers() {
     LoopbackHttpServer server;

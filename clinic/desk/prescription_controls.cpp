@@ -63,20 +63,9 @@ QPushButton *button(QWidget *parent, const char16_t *name, QRect geometry, const
 } // namespace
 
 void PrescriptionWindow::createControls() {
-    // The desk's own colours: every role is set, so nothing is taken over from the content
-    // area it is embedded in.
-    const QPalette standard = QApplication::palette();
-    QPalette colours;
-    for (int group = 0; group < QPalette::NColorGroups; ++group) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto g = QPalette::ColorGroup(group);
-            const auto r = QPalette::ColorRole(role);
-            colours.setColor(g, r, standard.color(g, r));
-        }
-    }
+    QPalette colours = palette();
     colours.setColor(QPalette::Window, ColorFromBgr(0xF0F0F0));
     setPalette(colours);
-    setAutoFillBackground(true);
     setFont(faceAt(kDefaultFace, 16));
     createSheet();
     createFieldsAndFooter();

@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString ProductTitle = QStringLiteral("KorvanMedvessa");
-
 constexpr quint32 LightGrey = 0xC0C0C0;
 constexpr quint32 DarkGrey = 0x606060;
 constexpr quint32 White = 0xFFFFFF;

@@ -17,6 +17,8 @@ class MainWindow final : public QWidget {
     Q_OBJECT
 
 public:
+    static inline const QString ProductTitle = QStringLiteral("KorvanMedvessa");
+
     MainWindow();
     // Saves the prescription counter: every way the program ends passes through here.
     ~MainWindow() override;

@@ -30,9 +30,8 @@ bool MainWindow::startClinic() {
         close();
         return false;
     }
-    const QString title = QStringLiteral("KorvanMedvessa");
-    setWindowTitle(title);
-    透明标签1->setText(title);
+    setWindowTitle(ProductTitle);
+    透明标签1->setText(ProductTitle);
     layOutToScreen();
     show();
     auto *login = new LoginWindow(*this);

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-charts-dev libcups2-dev libgl-dev
-    libsqlcipher-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
+    libsqlcipher-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev libpcre2-dev
     fonts-noto-cjk unicode-data
     libbenchmark-dev unzip curl
     xvfb xauth

@@ -96,7 +96,7 @@ qint64 DateTextToNumber(const QString &text) {
         if (group > 1 && Gbk::byteLength(digits) == 1 && !appendDigit(0))
             return 0;
         for (QChar digit : digits) {
-            if (!appendDigit(digit.digitValue()))
+            if (!appendDigit(digit.unicode() - u'0'))
                 return 0;
         }
     }

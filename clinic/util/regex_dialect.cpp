@@ -1,54 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/util/regex_dialect.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
 namespace {
 
-bool isHex(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-bool hexDigitsAt(QStringView text, qsizetype at, int count) {
-    if (at + count > text.size())
-        return false;
-    for (int i = 0; i < count; ++i) {
-        if (!isHex(text[at + i]))
-            return false;
-    }
-    return true;
-}
-
-// Letters whose escape means something in ECMAScript and the same in PCRE2.
+// Letters whose escape means the same in ECMAScript and in PCRE2 (\u and \x with
+// PCRE2_ALT_BSUX).
 bool isSharedEscapeLetter(QChar c) {
-    return QStringView(u"dDwWsSbBfnrtc").contains(c);
+    return QStringView(u"dDwWsSbBfnrtcux").contains(c);
 }
 
 // Appends the PCRE2 form of the escape at pattern[i] ('\\'); returns the characters consumed.
 qsizetype appendEscape(QString &out, QStringView pattern, qsizetype i) {
     if (i + 1 >= pattern.size()) {
-        out += u"\\\\";
+        out += u'\\'; // a trailing backslash, which the compiler rejects
         return 1;
     }
     const QChar c = pattern[i + 1];
-    if (c == u'u' && hexDigitsAt(pattern, i + 2, 4)) {
-        out += u"\\x{";
-        out += pattern.mid(i + 2, 4);
-        out += u'}';
-        return 6;
-    }
-    if (c == u'x' && hexDigitsAt(pattern, i + 2, 2)) {
-        out += pattern.mid(i, 4);
-        return 4;
-    }
     if (c == u'v') {
-        out += u"\\x{0B}";
+        out += u"\\x0B";
         return 2;
     }
     if (c == u'0' && !(i + 2 < pattern.size() && pattern[i + 2].isDigit())) {
-        out += u"\\x{0}";
+        out += u"\\x00";
         return 2;
     }
     if (c.isLetter() && c.unicode() < 0x80 && !isSharedEscapeLetter(c)) {
-        out += c; // an identity escape: \A is "A", \x without hex digits is "x"
+        out += c; // an identity escape: \A is "A"
         return 2;
     }
     out += pattern.mid(i, 2);
@@ -59,50 +39,41 @@ qsizetype appendEscape(QString &out, QStringView pattern, qsizetype i) {
 
 namespace RegexDialect {
 
-QString toPcre(QStringView pattern, bool multiline) {
-    QString out = QStringLiteral("(*ANYCRLF)");
-    out.reserve(out.size() + pattern.size() + 8);
+quint32 pcreOptions(bool ignoreCase, bool multiline) {
+    quint32 options =
+        PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF;
+    if (ignoreCase)
+        options |= PCRE2_CASELESS;
+    options |= multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+    return options;
+}
+
+QString toPcre(QStringView pattern) {
+    QString out;
+    out.reserve(pattern.size() + 8);
     bool inClass = false;
-    for (qsizetype i = 0; i < pattern.size();) {
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         if (c == u'\\') {
-            i += appendEscape(out, pattern, i);
-            continue;
-        }
-        if (inClass) {
-            if (c == u']')
-                inClass = false;
+            i += appendEscape(out, pattern, i) - 1;
+        } else if (inClass) {
+            inClass = c != u']';
             out += c == u'[' ? QStringView(u"\\[") : QStringView(&c, 1);
         } else if (c == u'[') {
-            if (pattern.mid(i).startsWith(u"[]")) {
-                out += u"(?!)";
-                i += 2;
-                continue;
-            }
-            if (pattern.mid(i).startsWith(u"[^]")) {
-                out += u"[\\s\\S]";
-                i += 3;
-                continue;
-            }
             inClass = true;
             out += c;
-            if (pattern.mid(i + 1).startsWith(u'^')) {
-                out += u'^';
-                ++i;
-            }
-        } else if (c == u'$' && !multiline) {
-            out += u"\\z";
+            if (i + 1 < pattern.size() && pattern[i + 1] == u'^')
+                out += pattern[++i];
         } else {
             out += c;
         }
-        ++i;
     }
     return out;
 }
 
-void appendReplacement(QString &out, QStringView replacement, const QRegularExpressionMatch &match,
+void appendReplacement(QString &out, QStringView replacement, const MatchSpan &match,
                        QStringView subject) {
-    const int groups = match.regularExpression().captureCount();
+    const int groups = match.groups;
     for (qsizetype i = 0; i < replacement.size(); ++i) {
         const QChar c = replacement[i];
         if (c != u'$' || i + 1 >= replacement.size()) {
@@ -114,13 +85,13 @@ void appendReplacement(QString &out, QStringView replacement, const QRegularExpr
             out += u'$';
             ++i;
         } else if (next == u'&') {
-            out += match.capturedView(0);
+            out += match.text(subject, 0);
             ++i;
         } else if (next == u'`') {
-            out += subject.first(match.capturedStart(0));
+            out += subject.first(match.start(0));
             ++i;
         } else if (next == u'\'') {
-            out += subject.sliced(match.capturedEnd(0));
+            out += subject.sliced(match.end(0));
             ++i;
         } else if (next.isDigit() && next.unicode() < 0x80) {
             // $nn when group nn exists, else $n when group n exists, else literal text.
@@ -135,7 +106,7 @@ void appendReplacement(QString &out, QStringView replacement, const QRegularExpr
                 }
             }
             if (number >= 1 && number <= groups) {
-                out += match.capturedView(number);
+                out += match.text(subject, number);
                 i += used;
             } else {
                 out += c;

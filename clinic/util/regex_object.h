@@ -3,15 +3,15 @@
 #pragma once
 
 #include <QList>
-#include <QRegularExpression>
-#include <QRegularExpressionMatch>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-// The engine is PCRE2 through QRegularExpression, with the pattern rewritten to the
-// VBScript/ECMAScript meaning (see regex_dialect.h). std::regex speaks ECMAScript natively but
-// is many times slower, recurses per character on long texts and lacks Unicode case folding.
+// The engine is PCRE2 (16-bit, JIT) with its JavaScript-compatibility options and the few
+// escapes rewritten (regex_dialect.h), so that patterns mean what they mean to VBScript.RegExp,
+// an ECMAScript 3 engine. std::regex speaks ECMAScript itself but is many times slower,
+// recurses per character on long texts and folds letter case by locale only.
 //
 // Indices are 1-based. Positions are 0-based byte offsets into the subject's GBK form; -2 when
 // the match or group does not exist (or a group took no part in the match).
@@ -43,17 +43,21 @@ public:
     QStringView subMatchView(int match, int group) const;
 
 private:
-    const QRegularExpressionMatch *matchAt(int index) const;
-    void findMatchesUpTo(qsizetype count) const;
-    qsizetype bytePositionOf(qsizetype characterIndex) const;
+    struct Expression;
 
+    const qsizetype *spanOf(int match) const;
+    void findMatchesUpTo(qsizetype count) const;
+    QString textAt(int match, int group, qsizetype *bytePosition) const;
+
+    // Compiled again only when the pattern or the options change; shared by copies.
+    std::shared_ptr<const Expression> m_expression;
     QString m_pattern;
-    QRegularExpression m_regex; // compiled again only when pattern or options change
-    bool m_hasExpression = false;
-    bool m_compiled = false;
+    quint32 m_options = 0;
+    int m_groups = 0;
     bool m_global = true;
     QString m_subject;
-    // Matches are found on demand, in order; m_nextOffset is where the search goes on.
-    mutable QList<QRegularExpressionMatch> m_matches;
-    mutable qsizetype m_nextOffset = -1;
+    // Matches are found on demand, in order: 2 * (m_groups + 1) offsets each.
+    mutable QList<qsizetype> m_offsets;
+    mutable qsizetype m_found = 0;
+    mutable qsizetype m_nextOffset = -1; // where the search goes on; -1 when done
 };

@@ -51,6 +51,7 @@ private slots:
     void malformedPatternFails() {
         RegexObject regex;
         QVERIFY(regex.RegexExecute(kDatePattern, QStringLiteral("2024-3-5")));
+        QVERIFY(!regex.RegexExecute(QStringLiteral("a\\"), QStringLiteral("a")));
         QVERIFY(!regex.RegexExecute(QStringLiteral("([0-9]"), QStringLiteral("2024-3-5")));
         QCOMPARE(regex.RegexGetPattern(), QStringLiteral("([0-9]"));
         QCOMPARE(regex.RegexMatchCount(), 0);
@@ -162,6 +163,18 @@ private slots:
         QTest::newRow("empty class matches nothing")
             << "a[]"
             << "a]" << none << none << none << QStringList{};
+        QTest::newRow("negated empty class matches any character")
+            << "a[^]b"
+            << "a\nb" << none << none << none << QStringList{"a\nb"};
+        QTest::newRow("reference to an unset group matches empty")
+            << "(a)?\\1b"
+            << "b" << none << none << none << QStringList{"b"};
+        QTest::newRow("\\v is the vertical tab only")
+            << "a\\vb"
+            << "a\nb a\vb" << none << none << none << QStringList{"a\vb"};
+        QTest::newRow("escaped letter without meaning")
+            << "\\A\\z"
+            << "Az" << none << none << none << QStringList{"Az"};
     }
     void options() {
         QFETCH(QString, pattern);

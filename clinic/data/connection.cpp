@@ -22,6 +22,7 @@ bool Connection::open(const QString &path, const QString &password) {
     }
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    sqlite3_exec(db, ClinicSchema::cipherPageSizePragma, nullptr, nullptr, nullptr);
 
     // A wrong key only shows when the file is read: count the clinic's tables. An empty
     // file reads as an empty database and fails here too.

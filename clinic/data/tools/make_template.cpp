@@ -47,6 +47,7 @@ bool build(const QString &output, const QStringList &sqlFiles) {
         return fail(db, "open");
     const QByteArray key = ClinicSchema::databasePassword.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    sqlite3_exec(db, ClinicSchema::cipherPageSizePragma, nullptr, nullptr, nullptr);
     if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, "begin");
     for (const QString &name : sqlFiles) {

@@ -42,15 +42,17 @@ void PrescriptionWindow::setupVisitList() {
 }
 
 void PrescriptionWindow::SearchVisitsByName(const QString &name) {
-    FillVisitList(QStringLiteral("select * from 门诊日志 where 姓名 like ? order by ID desc"),
+    FillVisitList(QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 where "
+                                 "姓名 like ? order by ID desc"),
                   {QLatin1Char('%') + name + QLatin1Char('%')}, {});
 }
 
 void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QString &end) {
     const qint64 first = DateNumber(start);
     const qint64 last = DateNumber(end);
-    FillVisitList(QStringLiteral("select * from 门诊日志  order by ID desc"), {},
-                  [first, last](const QString &visitDate) {
+    FillVisitList(QStringLiteral(
+                      "select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志  order by ID desc"),
+                  {}, [first, last](const QString &visitDate) {
                       const qint64 day = DateNumber(visitDate);
                       return day >= first && day <= last;
                   });

@@ -1,30 +1,41 @@
 // SPDX-License-Identifier: MIT
-// The desk's visit list: the fill of every visit, newest first.
+// The desk's visit list: the fill of every visit, newest first. The fills select only the
+// six columns the list shows: with hundreds of thousands of visits, reading every column
+// would double the time of each refill.
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/main/app_globals.h"
 
+#include <array>
+
 void PrescriptionWindow::ReloadVisitList() {
-    FillVisitList(QStringLiteral("select * from 门诊日志 order by ID desc"), {}, {});
+    FillVisitList(
+        QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 order by ID desc"),
+        {}, {});
 }
 
 void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &values,
                                        const std::function<bool(const QString &)> &acceptDate) {
-    static const char16_t *const columns[] = {u"姓名",     u"性别",     u"年龄",
-                                              u"就诊日期", u"是否结算", u"ID"};
     超级列表框_门诊日志->clearRows();
     记录集1.open(sql, Recordset::SelectStatement, values);
     记录集1.first();
     const int count = 记录集1.recordCount();
+    // The list's columns in order; the visit date is read first, for the filter.
+    const std::array<int, 6> columns = {
+        记录集1.columnIndex(u"姓名"),     记录集1.columnIndex(u"性别"),
+        记录集1.columnIndex(u"年龄"),     记录集1.columnIndex(u"就诊日期"),
+        记录集1.columnIndex(u"是否结算"), 记录集1.columnIndex(u"ID")};
+    constexpr int dateCell = 3;
     QStringList cells;
-    cells.reserve(qsizetype(count) * 6);
-    for (int i = 0; i < count; ++i) {
-        if (!acceptDate || acceptDate(记录集1.text(u"就诊日期"))) {
-            for (const char16_t *column : columns)
-                cells.append(记录集1.text(QStringView(column)));
-        }
-        记录集1.next();
+    cells.reserve(qsizetype(count) * qsizetype(columns.size()));
+    for (int row = 0; row < count; ++row) {
+        QString visitDate = 记录集1.textAt(row, columns[dateCell]);
+        if (acceptDate && !acceptDate(visitDate))
+            continue;
+        for (int cell = 0; cell < int(columns.size()); ++cell)
+            cells.append(cell == dateCell ? std::move(visitDate)
+                                          : 记录集1.textAt(row, columns[cell]));
     }
     记录集1.close();
     超级列表框_门诊日志->setRows(std::move(cells));

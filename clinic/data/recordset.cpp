@@ -24,13 +24,17 @@ QString quotedName(const QString &name) {
 
 } // namespace
 
+QString ResultTable::textAt(int row, int column) const {
+    const size_t cell = cellOf(row, column);
+    const std::int32_t length = m_length[cell];
+    if (length <= 0)
+        return QString(QLatin1String(""));
+    return QString::fromUtf8(m_buffer.data() + m_start[cell], length);
+}
+
 void Recordset::close() {
     m_table.clear();
-    m_columns.clear();
-    m_buffer.clear();
-    m_start.clear();
-    m_length.clear();
-    m_rowCount = 0;
+    m_result = std::make_shared<ResultTable>();
     m_row = 0;
     m_lastColumn = -1;
 }
@@ -48,24 +52,25 @@ bool Recordset::open(const QString &source, int kind, const QVariantList &values
         return false;
     }
     sqlite3_stmt *stmt = statement.handle();
+    ResultTable &result = *m_result;
     const int columns = sqlite3_column_count(stmt);
     for (int c = 0; c < columns; ++c)
-        m_columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        result.m_columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
 
     int rc;
     while ((rc = statement.step()) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
             const int bytes = sqlite3_column_bytes(stmt, c);
-            m_start.push_back(static_cast<std::uint32_t>(m_buffer.size()));
+            result.m_start.push_back(static_cast<std::uint32_t>(result.m_buffer.size()));
             if (text) {
-                m_buffer.append(text, static_cast<size_t>(bytes));
-                m_length.push_back(bytes);
+                result.m_buffer.append(text, static_cast<size_t>(bytes));
+                result.m_length.push_back(bytes);
             } else {
-                m_length.push_back(-1);
+                result.m_length.push_back(-1);
             }
         }
-        ++m_rowCount;
+        ++result.m_rowCount;
     }
     if (rc != SQLITE_DONE) {
         m_connection->setError(QString::fromUtf8(sqlite3_errmsg(m_connection->handle())));
@@ -77,32 +82,21 @@ bool Recordset::open(const QString &source, int kind, const QVariantList &values
 }
 
 int Recordset::columnIndex(QStringView column) const {
-    const int count = static_cast<int>(m_columns.size());
+    const QStringList &columns = m_result->columns();
+    const int count = static_cast<int>(columns.size());
     // Callers read the columns of a row in order: try the one after the last hit first.
     for (int i = 0; i < count; ++i) {
         const int c = (m_lastColumn + 1 + i) % count;
-        if (m_columns.at(c) == column) {
+        if (columns.at(c) == column) {
             m_lastColumn = c;
             return c;
         }
     }
     for (int c = 0; c < count; ++c) {
-        if (m_columns.at(c).compare(column, Qt::CaseInsensitive) == 0)
+        if (columns.at(c).compare(column, Qt::CaseInsensitive) == 0)
             return c;
     }
     return -1;
-}
-
-bool Recordset::isNull(int row, int column) const {
-    return m_length[static_cast<size_t>(row) * m_columns.size() + column] < 0;
-}
-
-QString Recordset::textAt(int row, int column) const {
-    const size_t cell = static_cast<size_t>(row) * m_columns.size() + column;
-    const std::int32_t length = m_length[cell];
-    if (length <= 0)
-        return QString(QLatin1String(""));
-    return QString::fromUtf8(m_buffer.data() + m_start[cell], length);
 }
 
 bool Recordset::readText(QStringView column, QString &value) const {
@@ -117,7 +111,7 @@ bool Recordset::readInteger(QStringView column, qint64 &value) const {
     const int c = columnIndex(column);
     if (c < 0 || endReached())
         return false;
-    value = isNull(m_row, c) ? 0 : textAt(m_row, c).toLongLong();
+    value = m_result->isNull(m_row, c) ? 0 : textAt(m_row, c).toLongLong();
     return true;
 }
 
@@ -145,13 +139,13 @@ bool Recordset::find(const QString &criteria, int) {
     const int c = columnIndex(column);
     if (c < 0)
         return false;
-    for (int row = 0; row < m_rowCount; ++row) {
-        if (!isNull(row, c) && textAt(row, c) == wanted) {
+    for (int row = 0; row < m_result->rowCount(); ++row) {
+        if (!m_result->isNull(row, c) && textAt(row, c) == wanted) {
             m_row = row;
             return true;
         }
     }
-    m_row = m_rowCount;
+    m_row = m_result->rowCount();
     return false;
 }
 

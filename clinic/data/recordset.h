@@ -7,10 +7,38 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Connection;
+
+// One query result, every field kept as UTF-8 in one buffer. Lists that show hundreds of
+// thousands of rows share it and convert only the cells they draw.
+class ResultTable final {
+public:
+    int rowCount() const { return m_rowCount; }
+    int columnCount() const { return int(m_columns.size()); }
+    const QStringList &columns() const { return m_columns; }
+    // NULL and the zero-length text both read as "".
+    QString textAt(int row, int column) const;
+    bool isNull(int row, int column) const {
+        return m_length[cellOf(row, column)] < 0;
+    }
+
+private:
+    friend class Recordset;
+    size_t cellOf(int row, int column) const {
+        return static_cast<size_t>(row) * m_columns.size() + column;
+    }
+
+    QStringList m_columns;
+    std::string m_buffer;
+    // Offsets into the buffer, row after row; a negative length marks NULL.
+    std::vector<std::uint32_t> m_start;
+    std::vector<std::int32_t> m_length;
+    int m_rowCount = 0;
+};
 
 class Recordset final {
 public:
@@ -25,10 +53,10 @@ public:
     // Replaces any result still held. A failed open leaves an empty result.
     bool open(const QString &source, int kind, const QVariantList &values = {});
     void first() { m_row = 0; }
-    int recordCount() const { return m_rowCount; }
-    bool endReached() const { return m_row >= m_rowCount; }
+    int recordCount() const { return m_result->rowCount(); }
+    bool endReached() const { return m_row >= m_result->rowCount(); }
     void next() {
-        if (m_row < m_rowCount)
+        if (m_row < m_result->rowCount())
             ++m_row;
     }
     void close();
@@ -48,20 +76,14 @@ public:
     bool update() { return m_connection != nullptr; }
 
     int columnIndex(QStringView column) const;
-    QString textAt(int row, int column) const;
+    QString textAt(int row, int column) const { return m_result->textAt(row, column); }
+    // The result held now; it stays valid for its holders after the next open or close.
+    std::shared_ptr<const ResultTable> result() const { return m_result; }
 
 private:
-    bool isNull(int row, int column) const;
-
     Connection *m_connection = nullptr;
     QString m_table;
-    QStringList m_columns;
-    // Every field of the result as UTF-8 in one buffer; m_start holds row * columns + 1
-    // offsets, a negative length marks NULL.
-    std::string m_buffer;
-    std::vector<std::uint32_t> m_start;
-    std::vector<std::int32_t> m_length;
-    int m_rowCount = 0;
+    std::shared_ptr<ResultTable> m_result = std::make_shared<ResultTable>();
     int m_row = 0;
     mutable int m_lastColumn = -1;
 };

@@ -7,7 +7,6 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/main/app_globals.h"
 
-#include <array>
 
 void PrescriptionWindow::ReloadVisitList() {
     FillVisitList(
@@ -17,28 +16,21 @@ void PrescriptionWindow::ReloadVisitList() {
 
 void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &values,
                                        const std::function<bool(const QString &)> &acceptDate) {
-    超级列表框_门诊日志->clearRows();
     记录集1.open(sql, Recordset::SelectStatement, values);
     记录集1.first();
     const int count = 记录集1.recordCount();
-    // The list's columns in order; the visit date is read first, for the filter.
-    const std::array<int, 6> columns = {
-        记录集1.columnIndex(u"姓名"),     记录集1.columnIndex(u"性别"),
-        记录集1.columnIndex(u"年龄"),     记录集1.columnIndex(u"就诊日期"),
-        记录集1.columnIndex(u"是否结算"), 记录集1.columnIndex(u"ID")};
-    constexpr int dateCell = 3;
-    QStringList cells;
-    cells.reserve(qsizetype(count) * qsizetype(columns.size()));
+    // The list's columns in order: name, sex, age, visit date, settlement, ID.
+    const QList<int> columns = {记录集1.columnIndex(u"姓名"),     记录集1.columnIndex(u"性别"),
+                                记录集1.columnIndex(u"年龄"),     记录集1.columnIndex(u"就诊日期"),
+                                记录集1.columnIndex(u"是否结算"), 记录集1.columnIndex(u"ID")};
+    std::vector<int> rows;
+    rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
-        QString visitDate = 记录集1.textAt(row, columns[dateCell]);
-        if (acceptDate && !acceptDate(visitDate))
-            continue;
-        for (int cell = 0; cell < int(columns.size()); ++cell)
-            cells.append(cell == dateCell ? std::move(visitDate)
-                                          : 记录集1.textAt(row, columns[cell]));
+        if (!acceptDate || acceptDate(记录集1.textAt(row, columns[3])))
+            rows.push_back(row);
     }
+    超级列表框_门诊日志->setRows(记录集1.result(), columns, std::move(rows));
     记录集1.close();
-    超级列表框_门诊日志->setRows(std::move(cells));
     超级列表框_门诊日志->setSelectedRow(AppGlobals::VisitListSelectedRow);
     超级列表框_门诊日志->setFocus();
 }

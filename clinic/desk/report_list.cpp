@@ -19,7 +19,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        return m_cells.at(index.row() * m_titles.size() + index.column());
+        return cell(index.row(), index.column());
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -30,13 +30,26 @@ public:
 
     void setRows(QStringList cells) {
         beginResetModel();
+        m_table.reset();
         cells.resize(cells.size() - cells.size() % m_titles.size());
         m_rows = int(cells.size() / m_titles.size());
         m_cells = std::move(cells);
         endResetModel();
     }
 
+    void setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
+                 std::vector<int> rows) {
+        beginResetModel();
+        m_cells.clear();
+        m_table = std::move(table);
+        m_tableColumns = std::move(columns);
+        m_tableRows = std::move(rows);
+        m_rows = int(m_tableRows.size());
+        endResetModel();
+    }
+
     int addRow() {
+        takeCellsFromTable();
         beginInsertRows({}, m_rows, m_rows);
         m_cells.resize(m_cells.size() + m_titles.size());
         ++m_rows;
@@ -51,18 +64,42 @@ public:
     void setCell(int row, int column, const QString &text) {
         if (!contains(row, column))
             return;
+        takeCellsFromTable();
         m_cells[row * m_titles.size() + column] = text;
         const QModelIndex changed = index(row, column);
         emit dataChanged(changed, changed, {Qt::DisplayRole});
     }
 
     QString cell(int row, int column) const {
-        return contains(row, column) ? m_cells.at(row * m_titles.size() + column) : QString();
+        if (!contains(row, column))
+            return QString();
+        if (!m_table)
+            return m_cells.at(row * m_titles.size() + column);
+        const int source = column < m_tableColumns.size() ? m_tableColumns.at(column) : -1;
+        return source < 0 ? QString() : m_table->textAt(m_tableRows[size_t(row)], source);
     }
 
 private:
+    // Rows shown from a query result become cells of their own before they are changed.
+    void takeCellsFromTable() {
+        if (!m_table)
+            return;
+        QStringList cells;
+        cells.reserve(qsizetype(m_rows) * m_titles.size());
+        for (int row = 0; row < m_rows; ++row) {
+            for (int column = 0; column < m_titles.size(); ++column)
+                cells.append(cell(row, column));
+        }
+        m_cells = std::move(cells);
+        m_table.reset();
+    }
+
     QStringList m_titles;
     QStringList m_cells;
+    // A query result shown as it is: list column -> result column, list row -> result row.
+    std::shared_ptr<const ResultTable> m_table;
+    QList<int> m_tableColumns;
+    std::vector<int> m_tableRows;
     int m_rows = 0;
 };
 
@@ -123,6 +160,11 @@ QString ReportList::cell(int row, int column) const {
 
 void ReportList::setRows(QStringList cells) {
     m_model->setRows(std::move(cells));
+}
+
+void ReportList::setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
+                         std::vector<int> rows) {
+    m_model->setRows(std::move(table), std::move(columns), std::move(rows));
 }
 
 int ReportList::selectedRow() const {

@@ -3,6 +3,8 @@
 // stays fast with hundreds of thousands of rows.
 #pragma once
 
+#include "clinic/data/recordset.h"
+
 #include <QList>
 #include <QStringList>
 #include <QTreeView>
@@ -30,6 +32,10 @@ public:
     QString cell(int row, int column) const;
     // Replaces every row at once: the cells row after row, columnCount() to a row.
     void setRows(QStringList cells);
+    // Shows rows of a query result without copying them: list column i shows the result's
+    // column columns[i] (-1: empty), list row r shows the result's row rows[r].
+    void setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
+                 std::vector<int> rows);
 
     // -1 when no row is selected; setSelectedRow(-1) clears the selection.
     int selectedRow() const;

@@ -250,6 +250,20 @@ private slots:
                               QStringLiteral("病人4")}));
     }
 
+    void aHeldResultOutlivesTheNextOpen() {
+        OpenDatabase db;
+        QVERIFY(db.recordset.open(QStringLiteral("select 地址 from 常用地址 order by ID"), 1));
+        const auto addresses = db.recordset.result();
+        const int rows = addresses->rowCount();
+        QVERIFY(rows > 0);
+        const QString first = addresses->textAt(0, 0);
+        QVERIFY(db.recordset.open(QStringLiteral("select * from yaopin"), 1));
+        db.recordset.close();
+        QCOMPARE(addresses->rowCount(), rows);
+        QCOMPARE(addresses->textAt(0, 0), first);
+        QCOMPARE(db.recordset.recordCount(), 0);
+    }
+
     void recordsetReadsByNameAndCountsRows() {
         OpenDatabase db;
         Recordset &rs = db.recordset;

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/data/clinic_schema.h"
+#include "clinic/data/connection.h"
+#include "clinic/data/database_template.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/util/paths.h"
+#include "tests/support/temp_root.h"
+
+#include <QTest>
+
+class TestReportList : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A list showing a query result reads its cells from the result, and a changed cell
+    // leaves every other cell as it was.
+    void showsAQueryResultAndTakesChanges() {
+        TempRoot root;
+        DatabaseTemplate::writeOutIfMissing();
+        Connection connection;
+        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        for (const char *address : {"甲村", "乙村", "丙村"})
+            QVERIFY(connection.execute(QStringLiteral("insert into 常用地址 (地址) values (?)"),
+                                       {QString::fromUtf8(address)}));
+        Recordset recordset;
+        recordset.bind(&connection);
+        QVERIFY(recordset.open(
+            QStringLiteral("select ID, 地址 from 常用地址 where 地址 like ? order by ID desc"), 1,
+            {QStringLiteral("%村")}));
+
+        ReportList list({{QStringLiteral("地址"), 100}, {QStringLiteral("备注"), 50},
+                         {QStringLiteral("ID"), 0}});
+        // Shows the result's rows 2 and 0: 甲村 and 丙村; the middle column stays empty.
+        list.setRows(recordset.result(), {1, -1, 0}, {2, 0});
+        recordset.close();
+        QCOMPARE(list.rowCount(), 2);
+        QCOMPARE(list.cell(0, 0), QStringLiteral("甲村"));
+        QCOMPARE(list.cell(1, 0), QStringLiteral("丙村"));
+        QCOMPARE(list.cell(0, 1), QString());
+        const QString idOfFirst = list.cell(0, 2);
+        QVERIFY(idOfFirst.toLongLong() > 0);
+        QCOMPARE(list.model()->data(list.model()->index(1, 0)).toString(), QStringLiteral("丙村"));
+
+        list.setCell(1, 1, QStringLiteral("新"));
+        QCOMPARE(list.cell(1, 1), QStringLiteral("新"));
+        QCOMPARE(list.cell(0, 0), QStringLiteral("甲村"));
+        QCOMPARE(list.cell(0, 2), idOfFirst);
+        QCOMPARE(list.addRow(), 2);
+        QCOMPARE(list.cell(2, 0), QString());
+        QCOMPARE(list.cell(1, 0), QStringLiteral("丙村"));
+    }
+};
+
+QTEST_MAIN(TestReportList)
+#include "test_report_list.moc"

@@ -40,8 +40,10 @@ qsizetype appendEscape(QString &out, QStringView pattern, qsizetype i) {
 namespace RegexDialect {
 
 quint32 pcreOptions(bool ignoreCase, bool multiline) {
-    quint32 options =
-        PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF;
+    // Invalid UTF-16 is matched around rather than refused, which also spares every match call
+    // a validity check of the rest of the subject (quadratic over the matches of a long text).
+    quint32 options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX |
+                      PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF;
     if (ignoreCase)
         options |= PCRE2_CASELESS;
     options |= multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;

@@ -8,7 +8,8 @@ namespace RegexDialect {
 
 // Compile options that give PCRE2 the ECMAScript meaning: \u and \x escapes, [] and [^],
 // a back-reference to an unset group matching the empty text, and "$" at the very end only
-// when the expression is not multiline. CR, LF and CR LF end lines.
+// when the expression is not multiline. CR, LF and CR LF end lines. A lone surrogate in the
+// subject is no error: the text around it still matches.
 quint32 pcreOptions(bool ignoreCase, bool multiline);
 
 // Rewrites the escapes whose meaning differs: \v is the vertical tab, \0 the zero character,

@@ -172,6 +172,9 @@ private slots:
         QTest::newRow("\\v is the vertical tab only")
             << "a\\vb"
             << "a\nb a\vb" << none << none << none << QStringList{"a\vb"};
+        QTest::newRow("lone surrogate in the subject")
+            << "a" << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("a") << none << none
+            << none << QStringList{"a", "a"};
         QTest::newRow("escaped letter without meaning")
             << "\\A\\z"
             << "Az" << none << none << none << QStringList{"Az"};

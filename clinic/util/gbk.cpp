@@ -52,18 +52,20 @@ namespace Gbk {
 QByteArray fromUnicode(QStringView text) {
     thread_local Converter converter("CP936", "UTF-16LE");
     const auto *data = reinterpret_cast<const char *>(text.utf16());
-    return converter.convert(data, static_cast<size_t>(text.size()) * 2, 2,
-                             [](QByteArray &out, const char *in, size_t left, size_t) {
-                                 // A surrogate pair counts as one character.
-                                 size_t skip = 2;
-                                 const auto unit = static_cast<char16_t>(
-                                     static_cast<unsigned char>(in[0]) |
-                                     (static_cast<unsigned char>(in[1]) << 8));
-                                 if (unit >= 0xD800 && unit <= 0xDBFF && left >= 4)
-                                     skip = 4;
-                                 out.append('?');
-                                 return skip;
-                             });
+    return converter.convert(
+        data, static_cast<size_t>(text.size()) * 2, 2,
+        [](QByteArray &out, const char *in, size_t left, size_t) {
+            // A surrogate pair counts as one character; a lone surrogate is one of its own.
+            const auto unitAt = [in](size_t at) {
+                return static_cast<char16_t>(static_cast<unsigned char>(in[at]) |
+                                             (static_cast<unsigned char>(in[at + 1]) << 8));
+            };
+            size_t skip = 2;
+            if (QChar::isHighSurrogate(unitAt(0)) && left >= 4 && QChar::isLowSurrogate(unitAt(2)))
+                skip = 4;
+            out.append('?');
+            return skip;
+        });
 }
 
 QString toUnicode(const QByteArray &bytes) {

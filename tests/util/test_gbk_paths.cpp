@@ -15,9 +15,15 @@ private slots:
         QTest::addColumn<QByteArray>("gbk");
         QTest::newRow("ascii") << QStringLiteral("Vit-C 5ml") << QByteArray("Vit-C 5ml");
         QTest::newRow("chinese") << QStringLiteral("单位") << QByteArray("\xB5\xA5\xCE\xBB");
-        QTest::newRow("mixed") << QStringLiteral("×5支") << QByteArray("\xA1\xC1" "5\xD6\xA7");
+        QTest::newRow("mixed") << QStringLiteral("×5支")
+                               << QByteArray("\xA1\xC1"
+                                             "5\xD6\xA7");
         QTest::newRow("empty") << QString() << QByteArray();
         QTest::newRow("not in gbk") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+        QTest::newRow("lone high surrogate")
+            << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << QByteArray("a?b");
+        QTest::newRow("lone high surrogate before chinese")
+            << QChar(0xDBFF) + QStringLiteral("单") << QByteArray("?\xB5\xA5");
     }
     void gbkBytes() {
         QFETCH(QString, text);

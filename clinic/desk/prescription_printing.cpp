@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Printing of the prescription desk: the prescription sheet and the infusion card.
 #include "clinic/desk/prescription_layout.h"
+#include "clinic/desk/prescription_text.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/platform/qt_printer.h"
@@ -29,8 +30,8 @@ DeskPrintTexts deskPrintTexts(const PrescriptionWindow &desk) {
     texts.allergy = desk.编辑框_过敏史->text();
     texts.date = desk.编辑框_日期->text();
     texts.complaint = desk.编辑框_主诉->text();
-    texts.prescription = desk.编辑框_处方->toPlainText();
-    texts.cardText = desk.编辑框_注射卡->toPlainText();
+    texts.prescription = desk.PrescriptionTextWithCrLf();
+    texts.cardText = PrescriptionText::FromEditorText(desk.编辑框_注射卡->toPlainText());
     texts.doctor = desk.编辑框6->text();
     texts.dispenser = desk.编辑框7->text();
     texts.checker = desk.编辑框8->text();

@@ -23,8 +23,8 @@ DeskPrintTexts filledDesk() {
     desk.allergy = QStringLiteral("未发现");
     desk.date = QStringLiteral("2026-03-07");
     desk.complaint = QStringLiteral("发热两天");
-    desk.prescription = QStringLiteral("阿莫西林 0.25g\n   用法：口服\n\n");
-    desk.cardText = QStringLiteral("葡萄糖 250ml\n   用法：静脉滴注\n");
+    desk.prescription = QStringLiteral("阿莫西林 0.25g\r\n   用法：口服\r\n\r\n");
+    desk.cardText = QStringLiteral("葡萄糖 250ml\r\n   用法：静脉滴注\r\n");
     desk.doctor = QStringLiteral("李医生");
     desk.dispenser = QStringLiteral("王药师");
     desk.checker = QStringLiteral("王药师");
@@ -104,7 +104,7 @@ private slots:
         expected << font(kSong, 11) << QStringLiteral("at 90") << QStringLiteral("print ") + kRule
                  << QStringLiteral("bold off") << kTwoEmptyLines;
         expected << font(kSong, 11) << QStringLiteral("at 90")
-                 << QStringLiteral("print 阿莫西林 0.25g\n   用法：口服\n\n");
+                 << QStringLiteral("print 阿莫西林 0.25g\r\n   用法：口服\r\n\r\n");
         expected << font(kSong, 11) << QStringLiteral("at 90,1800")
                  << QStringLiteral("line ") + kRule;
         expected << font(kSong, 8) << QStringLiteral("at 90")
@@ -147,7 +147,7 @@ private slots:
         expected << font(kSong, 11) << QStringLiteral("at 90") << QStringLiteral("print ") + kRule;
         expected << font(kSong, 11) << kTwoEmptyLines;
         expected << font(kSong, 11) << QStringLiteral("at 90")
-                 << QStringLiteral("print 葡萄糖 250ml\n   用法：静脉滴注\n")
+                 << QStringLiteral("print 葡萄糖 250ml\r\n   用法：静脉滴注\r\n")
                  << QStringLiteral("end");
         QCOMPARE(printer.operations, expected);
 

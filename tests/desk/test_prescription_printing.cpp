@@ -64,8 +64,9 @@ public:
             edit(fields[i].first)->setText(values[i]);
             *fields[i].second = values[i];
         }
-        typed.prescription = QStringLiteral("阿莫西林 0.25g\n   用法：口服\n");
-        typed.cardText = QStringLiteral("葡萄糖 250ml\n   用法：静脉滴注\n");
+        // The boxes hold their lines apart by LF; the printouts get them with CR LF.
+        typed.prescription = QStringLiteral("阿莫西林 0.25g\r\n   用法：口服\r\n\r\n");
+        typed.cardText = QStringLiteral("葡萄糖 250ml\r\n   用法：静脉滴注\r\n");
         text("编辑框_处方")->setPlainText(typed.prescription);
         text("编辑框_注射卡")->setPlainText(typed.cardText);
         typed.number = label("透明标签_编号");

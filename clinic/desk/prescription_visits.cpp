@@ -98,6 +98,12 @@ void PrescriptionWindow::storeVisitAndRefill(const QString &insertSql, const QSt
         ReloadVisitList();
         return;
     }
+    updateSelectedVisitAndRefill(updateTail, std::move(values), failureCaption);
+}
+
+void PrescriptionWindow::updateSelectedVisitAndRefill(const QString &updateTail,
+                                                      QVariantList values,
+                                                      const QString &failureCaption) {
     values.append(selectedVisitId());
     if (!storeVisit(visitUpdateHead + updateTail, values, failureCaption))
         return;
@@ -140,11 +146,8 @@ void PrescriptionWindow::UndoSettlement() {
         Dialogs::information(this, QStringLiteral("请选择一名患者"));
         return;
     }
-    QVariantList values = visitFormValues();
-    values.append(selectedVisitId());
-    if (!storeVisit(visitUpdateHead + undoSettlementTail, values, QStringLiteral("撤销结算失败")))
-        return;
-    SearchVisitsByName(编辑框_查姓名->text());
+    updateSelectedVisitAndRefill(undoSettlementTail, visitFormValues(),
+                                 QStringLiteral("撤销结算失败"));
 }
 
 void PrescriptionWindow::StartNewVisit() {

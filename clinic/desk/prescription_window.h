@@ -179,7 +179,8 @@ public:
 private:
     void setupVisitList();
     void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
-    // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the start.
+    // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the
+    // start.
     bool endDateFollowsStart();
     // The eleven form values in the column order of a visit record.
     QVariantList visitFormValues() const;
@@ -188,6 +189,9 @@ private:
     bool storeVisit(const QString &sql, const QVariantList &values, const QString &failureCaption);
     void storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
                              QVariantList values, const QString &failureCaption);
+    // The update head and tail on the selected visit's ID, then the search box's list again.
+    void updateSelectedVisitAndRefill(const QString &updateTail, QVariantList values,
+                                      const QString &failureCaption);
 
 public:
 

@@ -23,7 +23,15 @@ const VisitRecord patient = {{"编辑框_姓名", "张三"},
                              {"编辑框_日期", "2018-06-18"},
                              {"编辑框_处方", "阿莫西林\n   用法：口服\n\n"}};
 
-const QList<PricedMedicine> priced = {{"甲药 1g", "12.5"}, {"乙药 2g", "3.8"}};
+const QList<PricedMedicine> priced = {
+    {"甲药 1g", "12.5"}, {"乙药 2g", "3.8"}, {"丙药 1g", "1.1"}, {"丁药 2g", "2.2"}};
+
+// The column each form field is stored in.
+const QMap<QString, QString> columnOfField = {
+    {"编辑框_姓名", "姓名"},    {"编辑框_姓别", "性别"}, {"编辑框_年龄", "年龄"},
+    {"编辑框_科别", "科别"},    {"编辑框_电话", "电话"}, {"编辑框_住址", "住址"},
+    {"编辑框_主诉", "主诉"},    {"编辑框_诊断", "诊断"}, {"编辑框_过敏史", "过敏史"},
+    {"编辑框_日期", "就诊日期"}};
 
 VisitRecord with(VisitRecord form, const QString &field, const QString &text) {
     form[field] = text;
@@ -149,6 +157,7 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::newRow("12.5 + 3.8") << QStringList{"甲药 1g", "乙药 2g"} << "16.3";
         QTest::newRow("empty grid") << QStringList{} << "0";
+        QTest::newRow("unrounded single sum") << QStringList{"丙药 1g", "丁药 2g"} << "3.3000002";
     }
     void settleStoresTheBilledTotal() {
         QFETCH(QStringList, picks);
@@ -197,6 +206,51 @@ private slots:
         QCOMPARE(stored.last()["是否结算"], QStringLiteral("已结算"));
         QCOMPARE(stored.last()["总价"], QStringLiteral("12.5"));
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
+    }
+
+    // Every field goes into its own column, on the insert and on each update statement.
+    void everyPathStoresEachFieldInItsColumn_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("selectVisit");
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("save new") << "按钮_保存日志" << false << "未结算"
+                                  << "";
+        QTest::newRow("save selected") << "按钮_保存日志" << true << "已结算"
+                                       << "9";
+        QTest::newRow("settle new") << "按钮32" << false << "已结算"
+                                    << "12.5";
+        QTest::newRow("settle selected") << "按钮32" << true << "已结算"
+                                         << "12.5";
+        QTest::newRow("undo settlement") << "按钮_撤销结算" << true << "未结算"
+                                         << "9";
+    }
+    void everyPathStoresEachFieldInItsColumn() {
+        QFETCH(QString, button);
+        QFETCH(bool, selectVisit);
+        QFETCH(QString, settled);
+        QFETCH(QString, total);
+        VisitDesk desk({{"李四", "2018-01-02", "已结算", "9"}, {"王五", "2018-01-03"}}, priced);
+        if (selectVisit)
+            desk.clickVisit(1);
+        desk.fillForm(patient);
+        QVERIFY(desk.pickMedicine("甲药 1g"));
+        desk.click(button);
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+
+        const QList<VisitRecord> stored = desk.storedVisits();
+        QCOMPARE(stored.size(), selectVisit ? 2 : 3);
+        const VisitRecord &v = selectVisit ? stored.first() : stored.last();
+        for (auto it = columnOfField.cbegin(); it != columnOfField.cend(); ++it)
+            QCOMPARE(v[it.value()], patient[it.key()]);
+        QCOMPARE(v["内容"], QStringLiteral("阿莫西林\r\n   用法：口服\r\n\r\n甲药 1g\r\n\r\n"));
+        QCOMPARE(v["是否结算"], settled);
+        QCOMPARE(v["总价"], total);
+        // The other visit is untouched.
+        const VisitRecord &other = stored.at(1);
+        QCOMPARE(other["姓名"], QStringLiteral("王五"));
+        QCOMPARE(other["是否结算"], QStringLiteral("未结算"));
+        QCOMPARE(desk.visits->cell(desk.visits->selectedRow(), 5), v["ID"]);
     }
 
     void undoNeedsASelectedVisit() {

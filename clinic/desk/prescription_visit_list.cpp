@@ -7,7 +7,6 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/main/app_globals.h"
 
-
 void PrescriptionWindow::ReloadVisitList() {
     FillVisitList(
         QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 order by ID desc"),

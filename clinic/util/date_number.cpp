@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Date numbers: how the visit lists compare date texts.
 #include "clinic/util/date_number.h"
 
 #include <limits>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// A wait on a timer during which events keep being processed.
 #include "clinic/util/delay_with_messages.h"
 
 #include <QDeadlineTimer>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// A frame around a window, drawn by a transparent overlay above it.
 #include "clinic/util/flash_window_frame.h"
 
 #include "clinic/util/delay_with_messages.h"

@@ -149,6 +149,29 @@ private slots:
         QVERIFY2(fonts.contains(QStringLiteral("NotoSerifCJKsc")), qPrintable(fonts));
     }
 
+    // A job that sets no font prints in the font the previous job left behind.
+    void theFontOutlivesTheJob() {
+        PdfFolder folder;
+        QtPrinter printer;
+        printer.beginJob({kA5, QStringLiteral("1"), QStringLiteral("first")});
+        printer.setFontFace(QStringLiteral("微软雅黑"));
+        printer.setFontSize(16);
+        printer.setBold(true);
+        printer.printLine(QStringLiteral("处方笺"));
+        printer.endJob();
+
+        printer.beginJob({kA5, QStringLiteral("2"), QStringLiteral("second")});
+        QCOMPARE(printer.font().face, QStringLiteral("微软雅黑"));
+        QCOMPARE(printer.font().size, 16);
+        QVERIFY(printer.font().bold);
+        printer.printLine(QStringLiteral("编号"));
+        printer.endJob();
+
+        const QString fonts = PdfReader::run(QStringLiteral("pdffonts"), {printer.lastPdfFile()});
+        QVERIFY2(fonts.contains(QStringLiteral("NotoSansCJKsc-Bold")), qPrintable(fonts));
+        QVERIFY2(!fonts.contains(QStringLiteral("Serif")), qPrintable(fonts));
+    }
+
     void withoutAPrinterTheJobGoesToThePrintFolderAndTheUserIsTold() {
         if (!QPrinterInfo::availablePrinters().isEmpty())
             QSKIP("a printer is installed: this job would be printed");

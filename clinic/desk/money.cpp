@@ -14,6 +14,11 @@ bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
+// What C's isspace() accepts: blank, tab, line feed, vertical tab, form feed, carriage return.
+bool isCSpace(QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
 // Copies the leading number of text (without its sign) into out; false when there is none.
 bool leadingNumber(QStringView text, qsizetype &pos, std::string &out) {
     qsizetype digits = 0;
@@ -56,7 +61,7 @@ std::string shortestFixed(float value) {
 
 float TextToSingle(QStringView text) {
     qsizetype pos = 0;
-    while (pos < text.size() && (text[pos] == u' ' || text[pos] == u'\t'))
+    while (pos < text.size() && isCSpace(text[pos]))
         ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))

@@ -7,7 +7,7 @@
 
 namespace Money {
 
-// The leading number of a text, as the C runtime's atof reads it: blanks skipped, an optional
+// The leading number of a text, as the C runtime's atof reads it: white space skipped, an optional
 // sign, digits with an optional decimal point and an optional exponent; the rest is ignored
 // ("12元" gives 12). Empty text, text without a leading number, or a value outside the
 // single-precision range gives 0.

@@ -34,6 +34,7 @@ void TestBillingLogic::textToSingle_data() {
     QTest::newRow("decimal") << "12.50" << 12.5f;
     QTest::newRow("leading number then unit") << "12元" << 12.0f;
     QTest::newRow("blanks before, text after") << "  7.25 yuan" << 7.25f;
+    QTest::newRow("line breaks and tabs before") << "\r\n\t 8.5" << 8.5f;
     QTest::newRow("negative") << "-4.5" << -4.5f;
     QTest::newRow("plus sign") << "+2" << 2.0f;
     QTest::newRow("point first") << ".5" << 0.5f;

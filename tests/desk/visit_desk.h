@@ -25,9 +25,13 @@
 using VisitRecord = QMap<QString, QString>;
 
 struct StoredVisit {
+    StoredVisit(QString name, QString date, QString settled = QStringLiteral("未结算"),
+                QString total = {})
+        : name(std::move(name)), date(std::move(date)), settled(std::move(settled)),
+          total(std::move(total)) {}
     QString name;
     QString date;
-    QString settled = QStringLiteral("未结算");
+    QString settled;
     QString total;
 };
 

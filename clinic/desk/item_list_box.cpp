@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// A list box over a light model of item texts with integer values.
 #include "clinic/desk/item_list_box.h"
 
 #include <QAbstractListModel>
@@ -54,10 +55,12 @@ ItemListBox::ItemListBox(QWidget *parent) : QListView(parent), m_model(new ItemL
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    emit selectedRowChanged(current.row());
+    // The selection, not the current item: a view that takes the keyboard focus makes its
+    // first item current without selecting it.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                if (!selected.isEmpty())
+                    emit selectedRowChanged(selected.indexes().first().row());
             });
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { emit itemDoubleClicked(index.row()); });

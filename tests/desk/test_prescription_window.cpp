@@ -269,6 +269,28 @@ private slots:
         QCOMPARE(edits.size(), 4);
     }
 
+    // Tabbing into the open list marks a current entry but chooses nothing; a key that moves
+    // the selection does choose.
+    void focusingTheListChoosesNothing() {
+        ClinicFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        auto *department = control<QLineEdit>(w, QStringLiteral("编辑框_科别"));
+        auto *list = control<ItemListBox>(w, QStringLiteral("列表框_弹出下拉"));
+        department->setText(QStringLiteral("旧的"));
+        pressIn(department);
+        list->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(department->text(), QStringLiteral("旧的"));
+        QVERIFY(list->isVisible());
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        QVERIFY(!list->isVisible());
+        QVERIFY(department->text() != QStringLiteral("旧的"));
+        QVERIFY(itemsOf(list).contains(department->text()));
+    }
+
     void laterOpenerTakesTheChoice() {
         ClinicFixture f;
         auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);

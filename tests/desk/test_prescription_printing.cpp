@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "clinic/data/connection.h"
+#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_layout.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/platform/recording_printer.h"
@@ -34,6 +36,21 @@ public:
     }
     QString label(const char *name) {
         return window->findChild<QLabel *>(QString::fromUtf8(name))->text();
+    }
+    // Double-clicks the item with the given text, as a user picks it.
+    bool pick(const char *list, const QString &text) {
+        auto *box = window->findChild<ItemListBox *>(QString::fromUtf8(list));
+        for (int row = 0; row < box->count(); ++row) {
+            if (box->itemText(row) != text)
+                continue;
+            const QModelIndex index = box->model()->index(row, 0);
+            box->scrollTo(index);
+            const QPoint at = box->visualRect(index).center();
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
+            return true;
+        }
+        return false;
     }
     void click(const char *button) {
         QTest::mouseClick(window->findChild<QPushButton *>(QString::fromUtf8(button)),
@@ -143,6 +160,36 @@ private slots:
         desk.click("按钮35");
         QVERIFY(desk.printer->operations.contains(QStringLiteral("end")));
         QCOMPARE(desk.label("透明标签_编号"), typed.number);
+    }
+
+    // The card prints the text the last medicine pick built; a template inserted after it
+    // is on the sheet only.
+    void cardCarriesTheTextOfTheLastMedicinePick() {
+        PrintingDesk desk;
+        Connection &db = desk.fixture.main.数据库连接1;
+        QVERIFY(db.execute(QStringLiteral("insert into yaopin (yaoname, yongfa, danjia, fenlei) "
+                                          "values (?, ?, ?, ?)"),
+                           {QStringLiteral("葡萄糖 250ml"), QStringLiteral("静脉滴注"),
+                            QStringLiteral("5"), QStringLiteral("西成药·输液")}));
+        QVERIFY(db.execute(
+            QStringLiteral("insert into 个人组套 (名称, 内容, 类型) values (?, ?, ?)"),
+            {QStringLiteral("退热组"), QStringLiteral("静脉推注"), QStringLiteral("个人组套")}));
+        desk.click("按钮2");
+        QVERIFY(desk.pick("列表框_药品", QStringLiteral("葡萄糖 250ml")));
+        desk.click("按钮16");
+        QVERIFY(desk.pick("列表框_显示组套", QStringLiteral("退热组")));
+
+        desk.click("按钮35");
+        const QStringList &printed = desk.printer->operations;
+        QCOMPARE(printed.size() >= 2 ? printed[printed.size() - 2] : QString(),
+                 QStringLiteral("print 葡萄糖 250ml\r\n   用法：静脉滴注\r\n"));
+
+        desk.edit("编辑框_姓名")->setText(QStringLiteral("张三"));
+        desk.edit("编辑框_姓别")->setText(QStringLiteral("男"));
+        desk.printer->operations.clear();
+        desk.click("按钮_打印");
+        QVERIFY(printed.contains(QStringLiteral("print 葡萄糖 250ml\r\n   用法：静脉滴注\r\n\r\n"
+                                                "退热组\r\n   用法：静脉推注\r\n\r\n")));
     }
 
     void refusals_data() {

@@ -13,8 +13,9 @@
 // an ECMAScript 3 engine. std::regex speaks ECMAScript itself but is many times slower,
 // recurses per character on long texts and folds letter case by locale only.
 //
-// Indices are 1-based. Positions are 0-based byte offsets into the subject's GBK form; -2 when
-// the match or group does not exist (or a group took no part in the match).
+// Indices are 1-based. Positions are 0-based byte offsets into the subject's GBK form, a group's
+// its own (not that of an equal text earlier in its match); -2 when the match or group does not
+// exist (or a group took no part in the match).
 class RegexObject {
 public:
     // Options: case-sensitive (default false), multiline (default true), global (default true),

@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The desk's billing: a category switch on a catalogue of 5,000 rows, and a medicine pick on
 // a desk whose billing list already holds 200 rows.
-#include "clinic/data/connection.h"
+#include "bench/support/desk_clinic.h"
+#include "bench/support/run_benchmarks.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/main/main_window.h"
-#include "clinic/util/paths.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QDir>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
@@ -29,39 +22,19 @@ const QStringList categories = {
     "西成药·维生素激素", "西成药·外用", "西成药·中成药", "西成药·其他",
     "收费项目",          "用法",        "中药"};
 
-struct Catalogue {
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> main;
+// Every third medicine an infusion; the categories in turn.
+QVariantList catalogueRow(int index) {
+    return {QStringLiteral("药品%1 0.25g×24粒").arg(index),
+            index % 3 ? QStringLiteral("口服") : QStringLiteral("静脉滴注 每日一次"),
+            QStringLiteral("盒"),
+            QStringLiteral("6.55"),
+            QStringLiteral("A%1").arg(index),
+            QStringLiteral("yp"),
+            categories.at(index % categories.size())};
+}
 
-    Catalogue() {
-        qputenv("KORVAN_ROOT", dir.path().toUtf8());
-        QDir().mkpath(Paths::counterFolder());
-        main = std::make_unique<MainWindow>();
-        main->openDatabase();
-        Connection &db = main->数据库连接1;
-        db.execute(QStringLiteral("BEGIN"));
-        db.execute(QStringLiteral("delete from yaopin"));
-        for (int i = 0; i < kMedicines; ++i) {
-            db.execute(QStringLiteral("insert into yaopin (yaoname, yongfa, danwei, danjia, "
-                                      "douwei, ping, fenlei) values (?,?,?,?,?,?,?)"),
-                       {QStringLiteral("药品%1 0.25g×24粒").arg(i),
-                        i % 3 ? QStringLiteral("口服") : QStringLiteral("静脉滴注 每日一次"),
-                        QStringLiteral("盒"), QStringLiteral("6.55"), QStringLiteral("A%1").arg(i),
-                        QStringLiteral("yp"), categories.at(i % categories.size())});
-        }
-        db.execute(QStringLiteral("COMMIT"));
-        main->show();
-    }
-
-    PrescriptionWindow *openDesk() {
-        return static_cast<PrescriptionWindow *>(
-            main->loadWorkWindow(WorkWindowKind::Prescription));
-    }
-};
-
-Catalogue &catalogue() {
-    static Catalogue c;
-    return c;
+DeskClinic &catalogue() {
+    return DeskClinic::shared({.medicines = kMedicines, .medicine = catalogueRow});
 }
 
 // Clicks two category buttons in turn, each refilling the medicine list (about 333 rows).
@@ -124,10 +97,5 @@ BENCHMARK(BM_CategorySwitchEveryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickOnDeskWith200Rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, {}, DeskClinic::dropShared);
 }

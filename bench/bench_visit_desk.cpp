@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The desk's visit list over 200,000 visits: a keystroke in the name search, the history
 // over every visit, and save and settle of a selected visit.
+#include "bench/support/desk_clinic.h"
+#include "bench/support/run_benchmarks.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/main/app_globals.h"
-#include "clinic/main/main_window.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/util/paths.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QDir>
+#include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
@@ -40,44 +33,33 @@ void reportMessages(benchmark::State &state) {
         state.SkipWithError("a message box was shown");
 }
 
-struct VisitDesk {
-    QTemporaryDir dir;
-    std::unique_ptr<MainWindow> main;
-    PrescriptionWindow *desk = nullptr;
+// About a hundred visits a day from 2018 on, oldest first, under twenty surnames.
+QVariantList deskVisit(int index) {
+    static const QString surnames = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗");
+    static const QString given = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平");
+    const QString name = QString(surnames[index % surnames.size()]) +
+                         given[(index / 7) % given.size()] + given[(index / 3) % given.size()];
+    const QDate date = QDate(2018, 1, 1).addDays(index / 100);
+    return {name,
+            index % 2 ? QStringLiteral("男") : QStringLiteral("女"),
+            QString::number(20 + index % 60),
+            QStringLiteral("内儿科"),
+            QStringLiteral("13800138000"),
+            QStringLiteral("城关镇幸福路%1号").arg(index % 300),
+            QStringLiteral("咳嗽三天"),
+            QStringLiteral("上呼吸道感染"),
+            QStringLiteral("未发现"),
+            QStringLiteral("阿莫西林胶囊 0.25g×24粒\r\n   用法：口服\r\n\r\n"
+                           "复方甘草片 100片\r\n   用法：口服\r\n\r\n"),
+            date.toString(QStringLiteral("yyyy-MM-dd")),
+            QStringLiteral("已结算"),
+            QStringLiteral("16.3")};
+}
 
-    VisitDesk() {
-        qputenv("KORVAN_ROOT", dir.path().toUtf8());
-        QDir().mkpath(Paths::counterFolder());
-        main = std::make_unique<MainWindow>();
-        main->openDatabase();
-        Connection &db = main->数据库连接1;
-        const QString surnames = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗");
-        const QString given = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平");
-        db.execute(QStringLiteral("BEGIN"));
-        for (int i = 0; i < kVisits; ++i) {
-            const QString name = QString(surnames[i % surnames.size()]) +
-                                 given[(i / 7) % given.size()] + given[(i / 3) % given.size()];
-            const int day = i / 100; // about a hundred visits a day, oldest first
-            const QDate date = QDate(2018, 1, 1).addDays(day);
-            db.execute(
-                QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,"
-                               "过敏史,内容,就诊日期,是否结算,总价) values "
-                               "(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {name, i % 2 ? QStringLiteral("男") : QStringLiteral("女"),
-                 QString::number(20 + i % 60), QStringLiteral("内儿科"),
-                 QStringLiteral("13800138000"), QStringLiteral("城关镇幸福路%1号").arg(i % 300),
-                 QStringLiteral("咳嗽三天"), QStringLiteral("上呼吸道感染"),
-                 QStringLiteral("未发现"),
-                 QStringLiteral("阿莫西林胶囊 0.25g×24粒\r\n   用法：口服\r\n\r\n"
-                                "复方甘草片 100片\r\n   用法：口服\r\n\r\n"),
-                 date.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("已结算"),
-                 QStringLiteral("16.3")});
-        }
-        db.execute(QStringLiteral("COMMIT"));
-        main->show();
-        desk =
-            static_cast<PrescriptionWindow *>(main->loadWorkWindow(WorkWindowKind::Prescription));
-    }
+// The desk every benchmark works on, over the shared clinic.
+struct VisitDesk {
+    PrescriptionWindow *desk =
+        DeskClinic::shared({.visits = kVisits, .visit = deskVisit}).openDesk();
 
     QLineEdit *search() const { return desk->编辑框_查姓名; }
 };
@@ -87,65 +69,67 @@ VisitDesk &visitDesk() {
     return desk;
 }
 
-// One keystroke that narrows the list to the visits of one surname (a twentieth of all).
-void BM_SearchKeystrokeOneSurname(benchmark::State &state) {
+int listedRows(const VisitDesk &d) {
+    return d.desk->超级列表框_门诊日志->rowCount();
+}
+
+// Times one keystroke in the name search after `prepare` has set the box, untimed and
+// without signals.
+template <typename Prepare, typename Keystroke>
+void timeSearchKeystroke(benchmark::State &state, Prepare prepare, Keystroke keystroke) {
     VisitDesk &d = visitDesk();
+    QLineEdit *search = d.search();
     for (auto _ : state) {
         state.PauseTiming();
-        d.search()->blockSignals(true);
-        d.search()->clear();
-        d.search()->blockSignals(false);
+        search->blockSignals(true);
+        prepare(search);
+        search->blockSignals(false);
         state.ResumeTiming();
-        d.search()->insert(QStringLiteral("张"));
+        keystroke(search);
     }
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    state.counters["rows"] = listedRows(d);
+}
+
+// One keystroke that narrows the list to the visits of one surname (a twentieth of all).
+void BM_SearchKeystrokeOneSurname(benchmark::State &state) {
+    timeSearchKeystroke(
+        state, [](QLineEdit *search) { search->clear(); },
+        [](QLineEdit *search) { search->insert(QStringLiteral("张")); });
 }
 
 // One more keystroke that narrows the list to one full name.
 void BM_SearchKeystrokeFullName(benchmark::State &state) {
-    VisitDesk &d = visitDesk();
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.search()->blockSignals(true);
-        d.search()->setText(QStringLiteral("张伟"));
-        d.search()->blockSignals(false);
-        state.ResumeTiming();
-        d.search()->insert(QStringLiteral("伟"));
-    }
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    timeSearchKeystroke(
+        state, [](QLineEdit *search) { search->setText(QStringLiteral("张伟")); },
+        [](QLineEdit *search) { search->insert(QStringLiteral("伟")); });
 }
 
 // The keystroke that empties the search box lists every visit again.
 void BM_SearchKeystrokeBackToAll(benchmark::State &state) {
+    timeSearchKeystroke(
+        state,
+        [](QLineEdit *search) {
+            search->setText(QStringLiteral("张"));
+            search->end(false);
+        },
+        [](QLineEdit *search) { search->backspace(); });
+}
+
+void timeHistory(benchmark::State &state, const QString &from, const QString &to) {
     VisitDesk &d = visitDesk();
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.search()->blockSignals(true);
-        d.search()->setText(QStringLiteral("张"));
-        d.search()->end(false);
-        d.search()->blockSignals(false);
-        state.ResumeTiming();
-        d.search()->backspace();
-    }
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    d.desk->编辑框_始->setText(from);
+    d.desk->编辑框_终->setText(to);
+    for (auto _ : state)
+        d.desk->QueryHistory();
+    state.counters["rows"] = listedRows(d);
 }
 
 void BM_HistoryOverAllVisits(benchmark::State &state) {
-    VisitDesk &d = visitDesk();
-    d.desk->编辑框_始->setText(QStringLiteral("2018-1-1"));
-    d.desk->编辑框_终->setText(QStringLiteral("2030-12-31"));
-    for (auto _ : state)
-        d.desk->QueryHistory();
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    timeHistory(state, QStringLiteral("2018-1-1"), QStringLiteral("2030-12-31"));
 }
 
 void BM_HistoryOfOneMonth(benchmark::State &state) {
-    VisitDesk &d = visitDesk();
-    d.desk->编辑框_始->setText(QStringLiteral("2019-3-1"));
-    d.desk->编辑框_终->setText(QStringLiteral("2019-3-31"));
-    for (auto _ : state)
-        d.desk->QueryHistory();
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    timeHistory(state, QStringLiteral("2019-3-1"), QStringLiteral("2019-3-31"));
 }
 
 // Save or settle a visit selected in the list of one patient's visits, as after a search.
@@ -161,7 +145,7 @@ void BM_SaveSelectedVisit(benchmark::State &state) {
     for (auto _ : state)
         d.desk->SaveVisit();
     reportMessages(state);
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    state.counters["rows"] = listedRows(d);
 }
 
 void BM_SettleSelectedVisit(benchmark::State &state) {
@@ -171,7 +155,7 @@ void BM_SettleSelectedVisit(benchmark::State &state) {
     for (auto _ : state)
         d.desk->SettleVisit();
     reportMessages(state);
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    state.counters["rows"] = listedRows(d);
 }
 
 // A new visit is inserted and the whole list reloaded, newest first.
@@ -187,7 +171,7 @@ void BM_SaveNewVisitAndReloadAll(benchmark::State &state) {
         d.desk->SaveVisit();
     }
     reportMessages(state);
-    state.counters["rows"] = d.desk->超级列表框_门诊日志->rowCount();
+    state.counters["rows"] = listedRows(d);
 }
 
 } // namespace
@@ -202,12 +186,6 @@ BENCHMARK(BM_SettleSelectedVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_SaveNewVisitAndReloadAll)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     Dialogs::setBackend(&dialogs);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, {}, DeskClinic::dropShared);
 }

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// Clinic databases filled with many visits and catalogue rows for the benchmarks.
+#pragma once
+
+#include "clinic/data/connection.h"
+
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+// The values of the row with the given index: for a visit 姓名, 性别, 年龄, 科别, 电话, 住址,
+// 主诉, 诊断, 过敏史, 内容, 就诊日期, 是否结算, 总价; for a medicine yaoname, yongfa, danwei,
+// danjia, douwei, ping, fenlei.
+using RowValues = std::function<QVariantList(int index)>;
+
+// A settled cough visit of a male patient of 35, its date and address cycling with the index.
+QVariantList typicalVisit(int index);
+// An oral antibiotic at 6.5 a box.
+QVariantList typicalMedicine(int index);
+
+struct ClinicRows {
+    int visits = 0;
+    int medicines = 0; // above 0 they replace the template's catalogue
+    RowValues visit = typicalVisit;
+    RowValues medicine = typicalMedicine;
+};
+
+// Adds the rows in one transaction, the catalogue first. A failed statement ends the run.
+void fillClinicRows(Connection &db, const ClinicRows &rows);
+
+// A temporary folder that KORVAN_ROOT points at, with the clinic's counter folder in it.
+struct TempClinicRoot {
+    TempClinicRoot();
+    QTemporaryDir dir;
+};
+
+// The template database in a temporary root, opened and filled, without windows.
+struct VisitDatabase {
+    explicit VisitDatabase(const ClinicRows &rows);
+    TempClinicRoot root;
+    Connection connection;
+};
+
+// Reads the given columns of every row of the query as text straight from sqlite3, and
+// gives the number of characters read.
+qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int> &columns);

@@ -8,11 +8,14 @@
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +54,19 @@ void addVisit(ClinicFixture &f, const QString &name) {
                    QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算) "
                                   "values (?,'男','30','2026-03-07','未结算')"),
                    {name}));
+}
+
+// What a control shows as its caption or text.
+QString shownText(const QWidget *control) {
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (auto *multiLine = qobject_cast<const QPlainTextEdit *>(control))
+        return multiLine->toPlainText();
+    return QString();
 }
 
 } // namespace
@@ -109,6 +125,169 @@ private slots:
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("12"));
+    }
+
+    // Every control of the desk where it was designed, with its caption or initial text and
+    // its font (the window's own small font for the date box and the pick list).
+    void controlsAsDesigned_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onSheet");
+        QTest::addColumn<QRect>("at");
+        QTest::addColumn<QVariant>("text"); // invalid: set at creation, checked elsewhere
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("pixels");
+        const QVariant empty = QString();
+        const QVariant unchecked;
+        const QString song = QStringLiteral("宋体"), yahei = QStringLiteral("微软雅黑");
+        const auto row = [](const char *name, bool onSheet, QRect at, const QVariant &text,
+                            const QString &face, int pixels) {
+            QTest::newRow(name) << QString::fromUtf8(name) << onSheet << at << text << face
+                                << pixels;
+        };
+        row("画板1", false, {464, 72, 456, 712}, unchecked, song, 16);
+        row("透明标签1", true, {7, 8, 377, 48}, unchecked, yahei, 21);
+        row("透明标签2", true, {143, 48, 104, 24}, QStringLiteral("处   方   笺"), yahei, 21);
+        row("编辑框_姓名", true, {80, 89, 64, 20}, empty, song, 16);
+        row("编辑框_姓别", true, {185, 89, 24, 20}, empty, song, 16);
+        row("编辑框_年龄", true, {258, 89, 34, 20}, empty, song, 16);
+        row("编辑框_科别", true, {336, 89, 66, 20}, empty, song, 16);
+        row("编辑框_住址", true, {80, 118, 176, 24}, empty, song, 16);
+        row("编辑框_电话", true, {306, 117, 96, 25}, empty, song, 16);
+        row("编辑框_诊断", true, {80, 150, 104, 25}, empty, song, 16);
+        row("编辑框_过敏史", true, {246, 150, 48, 25}, QStringLiteral("未发现"), song, 16);
+        row("编辑框_日期", true, {342, 153, 60, 20}, unchecked, song, 11);
+        row("编辑框_主诉", true, {80, 183, 328, 25}, empty, song, 16);
+        row("编辑框_处方", true, {24, 224, 416, 392}, empty, song, 16);
+        row("列表框_弹出下拉", true, {24, 224, 384, 392}, unchecked, song, 11);
+        row("编辑框6", true, {48, 648, 80, 20}, unchecked, song, 16);
+        row("编辑框7", true, {175, 648, 89, 20}, unchecked, song, 16);
+        row("编辑框8", true, {303, 648, 81, 20}, unchecked, song, 16);
+        row("编辑框9", true, {48, 670, 80, 20}, empty, song, 16);
+        row("编辑框10", true, {175, 670, 81, 20}, empty, song, 16);
+        row("编辑框11", true, {303, 670, 81, 20}, empty, song, 16);
+        row("列表框_药品", false, {16, 216, 430, 280}, unchecked, song, 16);
+        row("列表框_显示组套", false, {16, 216, 430, 280}, unchecked, song, 16);
+        row("编辑框_查姓名", false, {18, 508, 70, 24}, empty, song, 16);
+        row("按钮_查", false, {98, 508, 62, 25}, QStringLiteral("查询"), song, 16);
+        row("编辑框_始", false, {168, 508, 56, 24}, QStringLiteral("2018-5-2"), song, 16);
+        row("标签23", false, {240, 508, 16, 24}, empty, song, 16);
+        row("编辑框_终", false, {256, 508, 72, 24}, QStringLiteral("2018-5-3"), song, 16);
+        row("按钮22", false, {352, 508, 96, 25}, QStringLiteral("历史处方"), song, 16);
+        row("超级列表框_门诊日志", false, {10, 538, 438, 254}, unchecked, song, 16);
+        // The month calendars keep a small face so that a week fits their width.
+        row("月历1", false, {-144, 776, 218, 178}, unchecked, song, 12);
+        row("月历2", false, {-120, 776, 218, 178}, unchecked, song, 12);
+        row("按钮23", false, {531, 16, 120, 40}, QStringLiteral("新建"), song, 16);
+        row("按钮24", false, {664, 16, 120, 40}, QStringLiteral("续开"), song, 16);
+        row("按钮_保存日志", false, {797, 16, 120, 40}, QStringLiteral("保存"), song, 16);
+        row("按钮_打印", false, {930, 16, 120, 40}, QStringLiteral("打印"), song, 16);
+        row("按钮29", false, {1073, 16, 120, 40}, QStringLiteral("存为组套"), song, 16);
+        row("分隔条1", false, {527, 62, 750, 5}, unchecked, song, 16);
+        row("超级列表框_结算", false, {922, 72, 350, 192}, unchecked, song, 16);
+        row("标签_总价", false, {926, 238, 346, 24}, QStringLiteral("合计金额(￥)：0 元"), song,
+            14);
+        row("按钮32", false, {960, 264, 80, 24}, QStringLiteral("划价结算"), song, 16);
+        row("按钮_撤销结算", false, {1052, 264, 80, 24}, QStringLiteral("撤销结算"), song, 16);
+        row("按钮34", false, {1144, 264, 120, 24}, QStringLiteral("按斗位排序"), song, 16);
+        row("编辑框4", false, {920, 292, 350, 460},
+            QStringLiteral("\n输液注射卡\n") + QString(33, u'='), song, 16);
+        row("编辑框_注射卡", false, {958, 348, 280, 388}, empty, song, 16);
+        row("按钮35", false, {1208, 300, 56, 24}, QStringLiteral("打印"), song, 16);
+    }
+    void controlsAsDesigned() {
+        QFETCH(QString, name);
+        QFETCH(bool, onSheet);
+        QFETCH(QRect, at);
+        QFETCH(QVariant, text);
+        QFETCH(QString, face);
+        QFETCH(int, pixels);
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        auto *widget = control<QWidget>(w, name);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->parentWidget()->objectName(),
+                 onSheet ? QStringLiteral("画板1") : QStringLiteral("PrescriptionWindow"));
+        QCOMPARE(widget->geometry(), at);
+        if (text.isValid())
+            QCOMPARE(shownText(widget), text.toString());
+        QCOMPARE(widget->font().family(), face);
+        QCOMPARE(widget->font().pixelSize(), pixels);
+    }
+
+    // The number label keeps its place and grows only to the right to hold the number.
+    void numberLabelStartsWhereDesigned() {
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        auto *number = control<QLabel>(w, QStringLiteral("透明标签_编号"));
+        QCOMPARE(number->parentWidget()->objectName(), QStringLiteral("画板1"));
+        QCOMPARE(number->geometry().topLeft(), QPoint(16, 4));
+        QCOMPARE(number->height(), 16);
+        QVERIFY(number->width() >= 128);
+        QVERIFY(number->width() >= number->sizeHint().width());
+        QCOMPARE(number->font().pixelSize(), 16);
+    }
+
+    // Each caption label stands just left of its field, on the same line.
+    void captionsStandLeftOfTheirFields_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("field");
+        const char *rows[][3] = {
+            {"标签16", "姓名", "编辑框_姓名"}, {"标签17", "性别", "编辑框_姓别"},
+            {"标签18", "年龄", "编辑框_年龄"}, {"标签19", "科别", "编辑框_科别"},
+            {"标签8", "住址", "编辑框_住址"},  {"标签2", "电话", "编辑框_电话"},
+            {"标签21", "诊断", "编辑框_诊断"}, {"标签22", "过敏史", "编辑框_过敏史"},
+            {"标签20", "日期", "编辑框_日期"}, {"标签1", "主诉", "编辑框_主诉"},
+            {"标签10", "医生：", "编辑框6"},   {"标签11", "配药：", "编辑框7"},
+            {"标签12", "复核：", "编辑框8"},   {"标签13", "药费：", "编辑框9"},
+            {"标签14", "其他：", "编辑框10"},  {"标签15", "合计：", "编辑框11"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1])
+                                  << QString::fromUtf8(row[2]);
+    }
+    void captionsStandLeftOfTheirFields() {
+        QFETCH(QString, label);
+        QFETCH(QString, caption);
+        QFETCH(QString, field);
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        auto *captionLabel = control<QLabel>(w, label);
+        auto *fieldBox = control<QLineEdit>(w, field);
+        QCOMPARE(captionLabel->text(), caption);
+        QCOMPARE(captionLabel->parentWidget()->objectName(), QStringLiteral("画板1"));
+        const QRect at = captionLabel->geometry();
+        QVERIFY(at.right() < fieldBox->x());
+        QVERIFY(fieldBox->x() - at.right() <= 4);
+        QCOMPARE(at.top(), fieldBox->y());
+    }
+
+    // Usage labels under the card, the category buttons' captions and rows.
+    void usageLabelsAndCategoryButtons() {
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        const struct {
+            const char *name;
+            const char *caption;
+            int left;
+        } usages[] = {{"标签3", "静脉滴注", 929},  {"标签4", "静脉推注", 993},
+                      {"标签5", "肌肉注射", 1049}, {"标签7", "皮试", 1113},
+                      {"标签6", "入小壶", 1145},   {"标签9", "零化吸入", 1201}};
+        for (const auto &usage : usages) {
+            auto *label = control<QLabel>(w, QString::fromUtf8(usage.name));
+            QCOMPARE(label->text(), QString::fromUtf8(usage.caption));
+            QCOMPARE(label->geometry().topLeft(), QPoint(usage.left, 754));
+        }
+        const char *captions[] = {"抗生素",   "输液",     "心血管",     "呼吸", "神经",
+                                  "内分泌",   "解热镇痛", "维生素激素", "外用", "中成药",
+                                  "其他",     "收费项目", "用法",       "中药", "中药方剂",
+                                  "个人组套", "消化"};
+        for (int i = 0; i < 17; ++i) {
+            auto *button = control<QPushButton>(w, QStringLiteral("按钮%1").arg(i + 1));
+            QCOMPARE(button->text(), QString::fromUtf8(captions[i]));
+            QVERIFY(QList<int>({5, 55, 57, 105, 157}).contains(button->y()));
+            QCOMPARE(button->height(), 40);
+        }
     }
 
     void sexToggleCyclesThroughMaleAndFemale() {

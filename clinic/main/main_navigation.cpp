@@ -16,12 +16,29 @@ constexpr quint32 Orange = 0x0080FF;
 
 } // namespace
 
+const MainWindow::HoverColours MainWindow::NavHoverColours{DarkGrey, LightGrey, White, DarkGrey};
+const MainWindow::HoverColours MainWindow::TopHoverColours{White, Orange, Orange, White};
+
 const MainWindow::NavLabel *MainWindow::navLabelOf(QObject *object) const {
     for (const NavLabel &nav : m_navLabels) {
         if (nav.label == object)
             return &nav;
     }
     return nullptr;
+}
+
+bool MainWindow::event(QEvent *event) {
+    // A modal box blocks this window while a hovered label may hold the mouse capture: the
+    // capture would keep every click from the box, and the label could never see the
+    // pointer leave. The label lets go as if the pointer had left it.
+    if (event->type() == QEvent::WindowBlocked && AppGlobals::HoverCaptureActive) {
+        auto *label = qobject_cast<QLabel *>(QWidget::mouseGrabber());
+        if (label && navLabelOf(label))
+            endHover(label, NavHoverColours, true);
+        else if (label && label == 标签_退出)
+            endHover(label, TopHoverColours, false);
+    }
+    return QWidget::event(event);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -78,11 +95,11 @@ void MainWindow::ResetNavLabelColours() {
 }
 
 void MainWindow::NavLabelHover(QLabel *label, QPoint pointer) {
-    hoverLabel(label, pointer, {DarkGrey, LightGrey, White, DarkGrey}, true);
+    hoverLabel(label, pointer, NavHoverColours, true);
 }
 
 void MainWindow::TopLabelHover(QLabel *label, QPoint pointer) {
-    hoverLabel(label, pointer, {White, Orange, Orange, White}, false);
+    hoverLabel(label, pointer, TopHoverColours, false);
 }
 
 void MainWindow::hoverLabel(QLabel *label, QPoint pointer, const HoverColours &colours,
@@ -93,16 +110,19 @@ void MainWindow::hoverLabel(QLabel *label, QPoint pointer, const HoverColours &c
         const int right = topLeft.x() + label->width();
         const int bottom = topLeft.y() + label->height();
         if (pointer.x() < topLeft.x() || pointer.x() > right || pointer.y() < topLeft.y() ||
-            pointer.y() > bottom) {
-            AppGlobals::HoverCaptureActive = false;
-            SetWidgetColours(label, colours.idleText, colours.idleBackground);
-            if (QWidget *selected = AppGlobals::SelectedNavLabelId; keepSelectedLook && selected)
-                SetWidgetColours(selected, White, DarkGrey);
-            label->releaseMouse();
-        }
+            pointer.y() > bottom)
+            endHover(label, colours, keepSelectedLook);
     } else {
         label->grabMouse();
         AppGlobals::HoverCaptureActive = true;
         SetWidgetColours(label, colours.hotText, colours.hotBackground);
     }
+}
+
+void MainWindow::endHover(QLabel *label, const HoverColours &colours, bool keepSelectedLook) {
+    AppGlobals::HoverCaptureActive = false;
+    SetWidgetColours(label, colours.idleText, colours.idleBackground);
+    if (QWidget *selected = AppGlobals::SelectedNavLabelId; keepSelectedLook && selected)
+        SetWidgetColours(selected, White, DarkGrey);
+    label->releaseMouse();
 }

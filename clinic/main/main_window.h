@@ -54,6 +54,7 @@ public:
     QLabel *透明标签_父 = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -65,6 +66,8 @@ private:
     struct HoverColours {
         quint32 idleText, idleBackground, hotText, hotBackground;
     };
+    static const HoverColours NavHoverColours;
+    static const HoverColours TopHoverColours;
 
     void createHeader();
     void createNavigation();
@@ -74,6 +77,7 @@ private:
     void TopLabelHover(QLabel *label, QPoint pointer);
     void hoverLabel(QLabel *label, QPoint pointer, const HoverColours &colours,
                     bool keepSelectedLook);
+    void endHover(QLabel *label, const HoverColours &colours, bool keepSelectedLook);
     const NavLabel *navLabelOf(QObject *object) const;
 
     QWidget *图片框_父窗口 = nullptr;

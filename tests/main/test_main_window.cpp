@@ -10,6 +10,7 @@
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_root.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -76,6 +77,8 @@ private slots:
     void hoverPassesStraightToTheNextLabel();
     void hoveredSelectedLabelKeepsItsLook();
     void exitLabelHoverAndRelease();
+    void modalBoxTakesTheCaptureFromAHoveredLabel_data();
+    void modalBoxTakesTheCaptureFromAHoveredLabel();
     void twoQuickClicksLeaveTheSecondWindow();
     void ownLabelShowsItsWindowAfresh();
     void endingTheProgramSavesTheCounter();
@@ -229,6 +232,40 @@ void TestMainWindow::exitLabelHoverAndRelease() {
     QTest::mouseRelease(clinic.window(), Qt::LeftButton, {},
                         clinic.centreOf(QStringLiteral("标签_退出")));
     QVERIFY(!clinic.main.isVisible());
+}
+
+void TestMainWindow::modalBoxTakesTheCaptureFromAHoveredLabel_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<quint32>("idleText");
+    QTest::addColumn<quint32>("idleBackground");
+    QTest::newRow("navigation label") << QStringLiteral("标签_综合设置") << DarkGrey << LightGrey;
+    QTest::newRow("exit label") << QStringLiteral("标签_退出") << White << Orange;
+}
+
+// A box opened while the pointer rests on a label (a work window's creation may report a
+// failure) must get the mouse: the label gives up its capture and shows its idle colours.
+void TestMainWindow::modalBoxTakesTheCaptureFromAHoveredLabel() {
+    QFETCH(QString, label);
+    QFETCH(quint32, idleText);
+    QFETCH(quint32, idleBackground);
+    StartedClinic clinic;
+    QLabel *hovered = clinic.label(label);
+    QTest::mouseMove(clinic.window(), clinic.centreOf(label));
+    QCOMPARE(QWidget::mouseGrabber(), hovered);
+
+    QDialog box(&clinic.main);
+    box.setModal(true);
+    box.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    QVERIFY(!AppGlobals::HoverCaptureActive);
+    QCOMPARE(textColour(hovered), ColorFromBgr(idleText));
+    QCOMPARE(background(hovered), ColorFromBgr(idleBackground));
+    box.close();
+
+    // Hovering works again once the box is gone.
+    QTest::mouseMove(clinic.window(), clinic.centreOf(label) + QPoint(2, 0));
+    QCOMPARE(QWidget::mouseGrabber(), hovered);
 }
 
 void TestMainWindow::twoQuickClicksLeaveTheSecondWindow() {

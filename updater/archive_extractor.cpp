@@ -30,6 +30,7 @@ struct Entry {
     bool isFolder = false;
     bool isLink = false;
     mode_t mode = 0;
+    bool modeStored = false; // archives made without Unix modes (on Windows) store none
     timespec time{};
 };
 
@@ -63,7 +64,8 @@ bool readCurrentEntry(unzFile zip, Entry &entry) {
     entry.isFolder = rawName.endsWith('/') || rawName.endsWith('\\') || S_ISDIR(unixMode);
     entry.isLink = S_ISLNK(unixMode);
     entry.mode = unixMode & 0777;
-    if (entry.mode == 0)
+    entry.modeStored = entry.mode != 0;
+    if (!entry.modeStored)
         entry.mode = entry.isFolder ? defaultFolderMode : defaultFileMode;
     entry.time = localDosTime(info.tmu_date);
     entry.relativePath = ArchiveEntryPath::safeRelativePath(
@@ -102,8 +104,13 @@ bool writeFile(unzFile zip, const QByteArray &path, const Entry &entry, std::vec
         ok = copyCurrentEntry(zip, fd, buffer);
         ok = unzCloseCurrentFile(zip) == UNZ_OK && ok; // reports a CRC mismatch
     }
+    // Without a stored mode the replaced file keeps its own, so the program stays executable.
+    mode_t mode = entry.mode;
+    struct stat replaced {};
+    if (!entry.modeStored && ::stat(path.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+        mode = replaced.st_mode & 0777;
     const timespec times[2] = {entry.time, entry.time};
-    ok = ok && fchmod(fd, entry.mode) == 0 && futimens(fd, times) == 0;
+    ok = ok && fchmod(fd, mode) == 0 && futimens(fd, times) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(tempPath.constData(), path.constData()) == 0;
     if (!ok)

@@ -14,7 +14,8 @@ struct Result {
 };
 
 // Folders are created; each file is written to a temporary name in its folder, given the
-// entry's Unix mode and local DOS time, and renamed over the old file after a complete write.
+// entry's Unix mode (without one, the mode of the file it replaces, else 0644) and local DOS
+// time, and renamed over the old file after a complete write.
 // Folders get their times after their contents. Stops at the first entry that fails.
 Result extract(const QString &archiveFile, const QString &targetFolder);
 

@@ -59,6 +59,7 @@ class TestArchiveExtractor : public QObject {
 private slots:
     void writesEntriesWithTimesAndModes();
     void replacesFilesEvenWhileTheyRun();
+    void entriesWithoutModeKeepTheReplacedFilesMode();
     void damagedEntryLeavesOldFileWhole();
     void entriesOutsideTheFolderAreSkipped_data();
     void entriesOutsideTheFolderAreSkipped();
@@ -128,6 +129,24 @@ void TestArchiveExtractor::replacesFilesEvenWhileTheyRun() {
     QCOMPARE(readAll(scratch.at("keep.txt")), QByteArray("not in the archive"));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "prog/keep.txt",
                                           "prog/update", "rarudi.zip"}));
+}
+
+// Archives made on Windows store no Unix mode: the new program stays executable.
+void TestArchiveExtractor::entriesWithoutModeKeepTheReplacedFilesMode() {
+    Scratch scratch;
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    QVERIFY(::chmod(QFile::encodeName(scratch.at("KorvanMedvessa")).constData(), 0750) == 0);
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    ZipEntry program = zipFileEntry("KorvanMedvessa", "new program", time);
+    ZipEntry fresh = zipFileEntry("new.txt", "new file", time);
+    program.mode = fresh.mode = 0;
+    QVERIFY(writeZip(scratch.archive, {program, fresh}));
+
+    QVERIFY(ArchiveExtractor::extract(scratch.archive, scratch.program).complete);
+
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("new program"));
+    QCOMPARE(permissionsOf(scratch.at("KorvanMedvessa")), 0750u);
+    QCOMPARE(permissionsOf(scratch.at("new.txt")), 0644u);
 }
 
 void TestArchiveExtractor::damagedEntryLeavesOldFileWhole() {

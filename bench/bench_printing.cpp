@@ -13,7 +13,7 @@ namespace {
 
 // A sheet of eight entries, without an infusion card.
 DeskPrintTexts filledDesk() {
-    DeskPrintTexts desk = filledDeskPrintTexts();
+    DeskPrintTexts desk = PrintFixture::filledDesk();
     desk.prescription.clear();
     for (int i = 0; i < 8; ++i)
         desk.prescription +=

@@ -6,6 +6,7 @@
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/item_list_clicks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,22 +64,8 @@ public:
 
     QPushButton *button(const QString &name) const { return w->findChild<QPushButton *>(name); }
 
-    // Double-clicks the item with the given text, as a user picks it.
-    static bool doubleClick(ItemListBox *list, const QString &text) {
-        for (int row = 0; row < list->count(); ++row) {
-            if (list->itemText(row) != text)
-                continue;
-            const QModelIndex index = list->model()->index(row, 0);
-            list->scrollTo(index);
-            const QPoint at = list->visualRect(index).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-            return true;
-        }
-        return false;
-    }
-    bool pickMedicine(const QString &name) const { return doubleClick(medicines_, name); }
-    bool pickTemplate(const QString &name) const { return doubleClick(templates_, name); }
+    bool pickMedicine(const QString &name) const { return doubleClickItem(medicines_, name); }
+    bool pickTemplate(const QString &name) const { return doubleClickItem(templates_, name); }
 
     QString prescriptionText() const {
         return PrescriptionText::FromEditorText(prescription->toPlainText());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/desk/prescription_layout.h"
 #include "clinic/platform/recording_printer.h"
+#include "tests/support/filled_print_texts.h"
 
 #include <QTest>
 
@@ -9,28 +10,11 @@ namespace {
 const QString kRule = QString(32, QChar(0x2014));
 
 DeskPrintTexts filledDesk() {
-    DeskPrintTexts desk;
-    desk.number = QStringLiteral("编号：20260370012");
+    DeskPrintTexts desk = PrintFixture::filledDesk();
     desk.clinicName = QStringLiteral("康华社区卫生服务站"); // 18 bytes
-    desk.title = QStringLiteral("处   方   笺");
-    desk.name = QStringLiteral("张三");
-    desk.sex = QStringLiteral("男");
-    desk.age = QStringLiteral("35");
-    desk.department = QStringLiteral("内科");
-    desk.address = QStringLiteral("东街1号");
-    desk.phone = QStringLiteral("13800000000");
-    desk.diagnosis = QStringLiteral("感冒");
-    desk.allergy = QStringLiteral("未发现");
-    desk.date = QStringLiteral("2026-03-07");
     desk.complaint = QStringLiteral("发热两天");
     desk.prescription = QStringLiteral("阿莫西林 0.25g\r\n   用法：口服\r\n\r\n");
     desk.cardText = QStringLiteral("葡萄糖 250ml\r\n   用法：静脉滴注\r\n");
-    desk.doctor = QStringLiteral("李医生");
-    desk.dispenser = QStringLiteral("王药师");
-    desk.checker = QStringLiteral("王药师");
-    desk.drugFee = QStringLiteral("12.5");
-    desk.otherFees = QStringLiteral("3");
-    desk.total = QStringLiteral("15.5");
     return desk;
 }
 

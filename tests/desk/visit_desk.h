@@ -10,6 +10,7 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/main/app_globals.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/item_list_clicks.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -103,18 +104,7 @@ public:
 
     // Double-clicks a medicine of the pick list, as a user picks it.
     bool pickMedicine(const QString &name) const {
-        auto *list = w->findChild<ItemListBox *>(QStringLiteral("列表框_药品"));
-        for (int row = 0; row < list->count(); ++row) {
-            if (list->itemText(row) != name)
-                continue;
-            const QModelIndex index = list->model()->index(row, 0);
-            list->scrollTo(index);
-            const QPoint at = list->visualRect(index).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-            return true;
-        }
-        return false;
+        return doubleClickItem(w->findChild<ItemListBox *>(QStringLiteral("列表框_药品")), name);
     }
     QStringList column(int c) const {
         QStringList cells;

@@ -5,7 +5,9 @@
 
 #include "clinic/desk/prescription_layout.h"
 
-inline DeskPrintTexts filledDeskPrintTexts() {
+namespace PrintFixture {
+
+inline DeskPrintTexts filledDesk() {
     DeskPrintTexts desk;
     desk.number = QStringLiteral("编号：20260370012");
     desk.clinicName = QStringLiteral("康华社区卫生服务中心");
@@ -20,9 +22,10 @@ inline DeskPrintTexts filledDeskPrintTexts() {
     desk.allergy = QStringLiteral("未发现");
     desk.date = QStringLiteral("2026-03-07");
     desk.complaint = QStringLiteral("发热两天，咳嗽");
-    desk.prescription = QStringLiteral("阿莫西林胶囊 0.25g×24粒\n   用法：口服 一次2粒 一日3次\n\n"
-                                       "葡萄糖注射液 250ml\n   用法：静脉滴注 每日一次\n\n");
-    desk.cardText = QStringLiteral("葡萄糖注射液 250ml\n   用法：静脉滴注 每日一次\n");
+    desk.prescription =
+        QStringLiteral("阿莫西林胶囊 0.25g×24粒\r\n   用法：口服 一次2粒 一日3次\r\n\r\n"
+                       "葡萄糖注射液 250ml\r\n   用法：静脉滴注 每日一次\r\n\r\n");
+    desk.cardText = QStringLiteral("葡萄糖注射液 250ml\r\n   用法：静脉滴注 每日一次\r\n");
     desk.doctor = QStringLiteral("李医生");
     desk.dispenser = QStringLiteral("王药师");
     desk.checker = QStringLiteral("王药师");
@@ -31,3 +34,5 @@ inline DeskPrintTexts filledDeskPrintTexts() {
     desk.total = QStringLiteral("15.5");
     return desk;
 }
+
+} // namespace PrintFixture

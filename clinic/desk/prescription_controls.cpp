@@ -37,6 +37,8 @@ QLineEdit *editBox(QWidget *parent, const char16_t *name, QRect geometry,
                    const QString &text = {}) {
     auto *box = place(new QLineEdit(text, parent), name, geometry);
     box->setFrame(false);
+    // A text wider than the box shows from its first character, not scrolled to its end.
+    box->setCursorPosition(0);
     return box;
 }
 

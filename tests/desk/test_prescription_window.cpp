@@ -214,6 +214,23 @@ private slots:
         QCOMPARE(widget->font().pixelSize(), pixels);
     }
 
+    // The history date boxes are narrower than their preset dates: the dates show from the
+    // first digit (the year), with the box's end cut off.
+    void presetDatesShowFromTheirStart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("start") << "编辑框_始";
+        QTest::newRow("end") << "编辑框_终";
+    }
+    void presetDatesShowFromTheirStart() {
+        QFETCH(QString, name);
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        auto *box = control<QLineEdit>(w, name);
+        QCOMPARE(box->cursorPosition(), 0);
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(cursor.left() <= 4, qPrintable(QString::number(cursor.left())));
+    }
+
     // The number label keeps its place and grows only to the right to hold the number.
     void numberLabelStartsWhereDesigned() {
         ClinicFixture f;

@@ -47,6 +47,8 @@ class TestLogin : public QObject {
 
 private slots:
     void initTestCase() { InstallFontSubstitutes(); }
+    void formControls_data();
+    void formControls();
     void firstStartLogsInWithThePresetPassword();
     void welcomePanelIsCentredInTheFormsContentArea();
     void wrongPasswordIsRefusedAndCleared_data();
@@ -80,6 +82,40 @@ void TestLogin::firstStartLogsInWithThePresetPassword() {
     // Centred in the 1186 x 662 content area at 180, 106.
     QCOMPARE(main.透明标签_父->geometry(), QRect(561, 333, 424, 208));
     QVERIFY(main.透明标签_父->isVisible());
+}
+
+void TestLogin::formControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<bool>("bold");
+    const QString defaultFamily = QApplication::font().family();
+    const QString yahei = QStringLiteral("微软雅黑");
+    QTest::newRow("password box") << QStringLiteral("编辑框_登录") << QRect(170, 147, 224, 38)
+                                  << defaultFamily << 20 << false;
+    QTest::newRow("hint") << QStringLiteral("透明标签1") << QRect(177, 185, 215, 34)
+                          << defaultFamily << 16 << true;
+    QTest::newRow("login") << QStringLiteral("标签_登录") << QRect(176, 223, 88, 44) << yahei << 20
+                           << false;
+    QTest::newRow("exit") << QStringLiteral("标签_关闭") << QRect(296, 223, 88, 44) << yahei << 20
+                          << false;
+}
+
+void TestLogin::formControls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, family);
+    QFETCH(int, fontPixels);
+    QFETCH(bool, bold);
+    ClinicFixture f;
+    Login login(f.main);
+    auto *control = login.window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->font().family(), family);
+    QCOMPARE(control->font().pixelSize(), fontPixels);
+    QCOMPARE(control->font().bold(), bold);
 }
 
 void TestLogin::welcomePanelIsCentredInTheFormsContentArea() {

@@ -70,6 +70,8 @@ class TestMainWindow : public QObject {
 
 private slots:
     void initTestCase() { InstallFontSubstitutes(); }
+    void formControls_data();
+    void formControls();
     void startFillsTheScreen();
     void navigationActsOnPressOrRelease_data();
     void navigationActsOnPressOrRelease();
@@ -83,6 +85,61 @@ private slots:
     void ownLabelShowsItsWindowAfresh();
     void endingTheProgramSavesTheCounter();
 };
+
+void TestMainWindow::formControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<quint32>("text");
+    QTest::addColumn<quint32>("back");
+    QTest::newRow("header title") << QStringLiteral("透明标签1") << QRect(53, 16, 715, 56)
+                                  << QStringLiteral("KorvanMedvessa") << 48 << 0u << 0u;
+    QTest::newRow("exit") << QStringLiteral("标签_退出") << QRect(1280, 32, 64, 32)
+                          << QStringLiteral("退出") << 20 << White << Orange;
+    QTest::newRow("content area") << QStringLiteral("标签_父") << QRect(180, 106, 1248, 704)
+                                  << QString() << 0 << 0xECECECu << DarkGrey;
+    const char *captions[] = {"处方录入", "药物维护", "模板维护",
+                              "门诊日志", "销售统计", "综合设置"};
+    for (int i = 0; i < 6; ++i) {
+        const QString caption = QString::fromUtf8(captions[i]);
+        QTest::addRow("%s", captions[i])
+            << QStringLiteral("标签_") + caption << QRect(7, 106 + 86 * i, 200, 80) << caption << 19
+            << DarkGrey << LightGrey;
+    }
+    QTest::newRow("welcome panel")
+        << QStringLiteral("透明标签_父") << QRect(192, 120, 424, 208)
+        << QStringLiteral("欢迎使用\r\n\r\nKorvanMedvessa") << 32 << 0u << 0u;
+}
+
+// The form as it stands before the start-up sizes it: positions, captions, fonts, colours
+// (0 where the form gives none; a label without a background is transparent).
+void TestMainWindow::formControls() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, fontPixels);
+    QFETCH(quint32, text);
+    QFETCH(quint32, back);
+    ClinicFixture f;
+    QCOMPARE(f.main.geometry(), QRect(0, 0, 1471, 950));
+    QCOMPARE(f.main.findChild<QWidget *>(QStringLiteral("图片框_父窗口"))->geometry(),
+             QRect(0, 0, 1464, 104));
+    auto *label = f.main.findChild<QLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->geometry(), geometry);
+    QCOMPARE(label->text(), caption);
+    if (fontPixels) {
+        QCOMPARE(label->font().family(), QStringLiteral("微软雅黑"));
+        QCOMPARE(label->font().pixelSize(), fontPixels);
+    }
+    if (text)
+        QCOMPARE(textColour(label), ColorFromBgr(text));
+    if (back)
+        QCOMPARE(background(label), ColorFromBgr(back));
+    else
+        QVERIFY(!label->autoFillBackground());
+}
 
 void TestMainWindow::startFillsTheScreen() {
     StartedClinic clinic;

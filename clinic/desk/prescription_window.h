@@ -136,7 +136,7 @@ public:
     // Patient form (prescription_form.cpp): 编辑框_姓别 double-clicked.
     void ToggleSex();
 
-    // Prescription number (prescription_number_label.cpp): reads the counter files and
+    // Prescription number (prescription_number.cpp): reads the counter files and
     // shows the number in 透明标签_编号; advancing shows the next number.
     void LoadPrescriptionNumber();
     void AdvancePrescriptionNumber();

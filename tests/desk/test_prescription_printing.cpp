@@ -5,6 +5,7 @@
 #include "clinic/desk/prescription_window.h"
 #include "clinic/platform/recording_printer.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/item_list_clicks.h"
 #include "tests/support/pdf_reader.h"
 
 #include <QFileInfo>
@@ -39,18 +40,7 @@ public:
     }
     // Double-clicks the item with the given text, as a user picks it.
     bool pick(const char *list, const QString &text) {
-        auto *box = window->findChild<ItemListBox *>(QString::fromUtf8(list));
-        for (int row = 0; row < box->count(); ++row) {
-            if (box->itemText(row) != text)
-                continue;
-            const QModelIndex index = box->model()->index(row, 0);
-            box->scrollTo(index);
-            const QPoint at = box->visualRect(index).center();
-            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
-            return true;
-        }
-        return false;
+        return doubleClickItem(window->findChild<ItemListBox *>(QString::fromUtf8(list)), text);
     }
     void click(const char *button) {
         QTest::mouseClick(window->findChild<QPushButton *>(QString::fromUtf8(button)),

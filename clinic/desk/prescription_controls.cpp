@@ -179,7 +179,7 @@ void PrescriptionWindow::createLeftPane() {
                                                 {QStringLiteral("性别"), 50},
                                                 {QStringLiteral("年龄"), 40},
                                                 {QStringLiteral("诊断日期"), 100},
-                                                {QStringLiteral("结算"), 50},
+                                                {QStringLiteral("结算"), 64},
                                                 {QStringLiteral("ID"), 0}},
                                                this),
                                 u"超级列表框_门诊日志", QRect(10, 538, 438, 254));

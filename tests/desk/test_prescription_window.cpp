@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -406,6 +407,16 @@ private slots:
         QCOMPARE(visits->cell(1, 0), QStringLiteral("甲"));
         QVERIFY(visits->cell(0, 5).toInt() > visits->cell(1, 5).toInt());
         QCOMPARE(visits->selectedRow(), -1);
+        // Dates and settlement states show whole, not cut short with an ellipsis.
+        QStyleOptionViewItem option;
+        option.initFrom(visits);
+        option.font = visits->font();
+        for (int column : {1, 2, 3, 4}) {
+            const QModelIndex cell = visits->model()->index(0, column);
+            QVERIFY2(visits->itemDelegate()->sizeHint(option, cell).width() <=
+                         visits->columnWidth(column),
+                     qPrintable(visits->cell(0, column)));
+        }
     }
 
     void reopeningShowsAFreshSheet() {

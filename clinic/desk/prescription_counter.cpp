@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The prescription number's daily counter, its date prefix and their two files.
 #include "clinic/desk/prescription_counter.h"
 
 #include "clinic/util/paths.h"
@@ -87,7 +88,8 @@ QString Load(PrescriptionCounterState state, QDate today) {
 }
 
 QString Advance(PrescriptionCounterState state) {
-    ++state.counter;
+    // A 32-bit count: past its largest value it wraps to the smallest instead of overflowing.
+    state.counter = int(quint32(state.counter) + 1u);
     writeCounter(state.counter);
     return ShownNumber(state.todayPrefix, state.counter);
 }

@@ -104,6 +104,8 @@ private slots:
             << QByteArray("9999") << 1 << "编号：20260370000" << QByteArray("10000");
         QTest::newRow("10001 shown")
             << QByteArray("10001") << 0 << "编号：20260370001" << QByteArray("10001");
+        QTest::newRow("largest count advanced")
+            << QByteArray("2147483647") << 1 << "编号：20260373648" << QByteArray("-2147483648");
         QTest::newRow("zero") << QByteArray("0") << 0 << "编号：20260370000" << QByteArray("0");
         QTest::newRow("empty file") << QByteArray() << 0 << "编号：20260370000" << QByteArray();
         QTest::newRow("digits then a line end")

@@ -75,6 +75,7 @@ void PrescriptionWindow::LoadVisit(int row) {
     QString prescription = 记录集1.text(u"内容");
     编辑框_处方->setPlainText(prescription.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     记录集1.close();
+    m_formVisitId = id.toLongLong();
     AppGlobals::VisitListSelectedRow = row;
 }
 

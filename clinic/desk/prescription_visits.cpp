@@ -74,7 +74,8 @@ QVariantList PrescriptionWindow::visitFormValues() const {
 }
 
 qint64 PrescriptionWindow::selectedVisitId() const {
-    return 超级列表框_门诊日志->cell(超级列表框_门诊日志->selectedRow(), 5).toLongLong();
+    const qint64 id = 超级列表框_门诊日志->cell(超级列表框_门诊日志->selectedRow(), 5).toLongLong();
+    return id == m_formVisitId ? id : 0;
 }
 
 bool PrescriptionWindow::storeVisit(const QString &sql, const QVariantList &values,
@@ -90,10 +91,10 @@ bool PrescriptionWindow::storeVisit(const QString &sql, const QVariantList &valu
 // again with the same row selected.
 void PrescriptionWindow::storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
                                              QVariantList values, const QString &failureCaption) {
-    const bool isNewVisit = 超级列表框_门诊日志->selectedRow() < 0;
-    if (isNewVisit) {
+    if (selectedVisitId() == 0) {
         if (!storeVisit(insertSql, values, failureCaption))
             return;
+        m_formVisitId = 数据库连接1.lastInsertId();
         AppGlobals::VisitListSelectedRow = 0;
         ReloadVisitList();
         return;
@@ -142,7 +143,7 @@ void PrescriptionWindow::SettleVisit() {
 }
 
 void PrescriptionWindow::UndoSettlement() {
-    if (超级列表框_门诊日志->selectedRow() < 0) {
+    if (selectedVisitId() == 0) {
         Dialogs::information(this, QStringLiteral("请选择一名患者"));
         return;
     }
@@ -158,11 +159,13 @@ void PrescriptionWindow::StartNewVisit() {
     编辑框_注射卡->clear();
     编辑框_日期->setText(时间_到文本(std::nullopt, 1, 1));
     超级列表框_门诊日志->setSelectedRow(-1);
+    m_formVisitId = 0;
 }
 
 void PrescriptionWindow::ContinueVisit() {
     编辑框_处方->clear();
     超级列表框_门诊日志->setSelectedRow(-1);
+    m_formVisitId = 0;
 }
 
 void PrescriptionWindow::SaveAsTemplate() {

@@ -163,7 +163,9 @@ public:
     // Visits: prescription_visits.cpp (save, settle, undo settlement, new visit, continue,
     // save as template) and prescription_history.cpp (search, history, date boxes, loading a
     // clicked visit). With no row of the visit list selected, save and settle insert a new
-    // visit; with a row selected they update that row's visit.
+    // visit; with a row selected they update that row's visit. A refill selects the
+    // remembered row index again, which may then show another visit than the form holds:
+    // such a row does not count as selected, so the form never overwrites another visit.
     void SearchVisitsByName(const QString &name);
     // The visits whose 就诊日期 lies in the range by date number, both ends included.
     void ListVisitsInDateRange(const QString &start, const QString &end);
@@ -184,6 +186,7 @@ private:
     bool endDateFollowsStart();
     // The eleven form values in the column order of a visit record.
     QVariantList visitFormValues() const;
+    // The ID of the selected visit when it is the visit the form holds, else 0.
     qint64 selectedVisitId() const;
     // Runs a statement on the visit; a refusal is reported and nothing else changes.
     bool storeVisit(const QString &sql, const QVariantList &values, const QString &failureCaption);
@@ -192,6 +195,8 @@ private:
     // The update head and tail on the selected visit's ID, then the search box's list again.
     void updateSelectedVisitAndRefill(const QString &updateTail, QVariantList values,
                                       const QString &failureCaption);
+    // The stored visit whose fields the form shows (0: a visit not stored yet).
+    qint64 m_formVisitId = 0;
 
 public:
 

@@ -261,6 +261,44 @@ private slots:
         QCOMPARE(desk.storedVisits().first()["是否结算"], QStringLiteral("已结算"));
     }
 
+    // A refill selects the remembered row index, which may show another visit than the
+    // form holds: saving, settling or undoing then never writes the form over that visit.
+    void aReselectedOtherVisitIsNeverOverwritten_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("visitsAfter");
+        QTest::newRow("save") << "按钮_保存日志" << QStringList() << 5;
+        QTest::newRow("settle") << "按钮32" << QStringList() << 5;
+        QTest::newRow("undo") << "按钮_撤销结算" << QStringList{"请选择一名患者"} << 4;
+    }
+    void aReselectedOtherVisitIsNeverOverwritten() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, messages);
+        QFETCH(int, visitsAfter);
+        VisitDesk desk({{"王一", "2018-05-01"},
+                        {"王二", "2018-05-02"},
+                        {"李一", "2018-05-03"},
+                        {"王三", "2018-05-04"}});
+        desk.clickVisit(1);
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("李一"));
+        VisitDesk::replaceText(desk.edit("编辑框_电话"), "13800138000");
+        QLineEdit *search = desk.edit("编辑框_查姓名");
+        search->setFocus();
+        VisitDesk::type(search, "王");
+        QCOMPARE(desk.listedNames(), QStringList({"王三", "王二", "王一"}));
+        QCOMPARE(desk.visits->selectedRow(), 1);
+        const QList<VisitRecord> before = desk.storedVisits();
+
+        desk.click(button);
+        QCOMPARE(desk.f.dialogs.texts(), messages);
+        const QList<VisitRecord> after = desk.storedVisits();
+        QCOMPARE(after.size(), visitsAfter);
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(after[i], before[i]);
+        if (visitsAfter > before.size())
+            QCOMPARE(after.last()["姓名"], QStringLiteral("李一"));
+    }
+
     void updateRefillsTheSearchedList() {
         VisitDesk desk({{"张一", "2018-01-01"}, {"李二", "2018-01-02"}, {"张三", "2018-01-03"}});
         QLineEdit *search = desk.edit("编辑框_查姓名");

@@ -76,7 +76,11 @@ public:
         if (!m_table)
             return m_cells.at(row * m_titles.size() + column);
         const int source = column < m_tableColumns.size() ? m_tableColumns.at(column) : -1;
-        return source < 0 ? QString() : m_table->textAt(m_tableRows[size_t(row)], source);
+        const int tableRow = m_tableRows[size_t(row)];
+        if (source < 0 || source >= m_table->columnCount() || tableRow < 0 ||
+            tableRow >= m_table->rowCount())
+            return QString();
+        return m_table->textAt(tableRow, source);
     }
 
 private:

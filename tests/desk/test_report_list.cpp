@@ -28,7 +28,8 @@ private slots:
             QStringLiteral("select ID, 地址 from 常用地址 where 地址 like ? order by ID desc"), 1,
             {QStringLiteral("%村")}));
 
-        ReportList list({{QStringLiteral("地址"), 100}, {QStringLiteral("备注"), 50},
+        ReportList list({{QStringLiteral("地址"), 100},
+                         {QStringLiteral("备注"), 50},
                          {QStringLiteral("ID"), 0}});
         // Shows the result's rows 2 and 0: 甲村 and 丙村; the middle column stays empty.
         list.setRows(recordset.result(), {1, -1, 0}, {2, 0});
@@ -48,6 +49,17 @@ private slots:
         QCOMPARE(list.addRow(), 2);
         QCOMPARE(list.cell(2, 0), QString());
         QCOMPARE(list.cell(1, 0), QStringLiteral("丙村"));
+
+        // A result column or row that the query does not have shows empty cells.
+        QVERIFY(recordset.open(QStringLiteral("select 地址 from 常用地址 order by ID desc"), 1));
+        list.setRows(recordset.result(), {0, 1, 100}, {0, 1, 2, 100});
+        recordset.close();
+        QCOMPARE(list.cell(2, 0), QStringLiteral("甲村"));
+        QCOMPARE(list.cell(3, 0), QString());
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(list.cell(row, 1), QString());
+            QCOMPARE(list.cell(row, 2), QString());
+        }
     }
 };
 

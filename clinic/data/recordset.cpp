@@ -32,9 +32,21 @@ QString ResultTable::textAt(int row, int column) const {
     return QString::fromUtf8(m_buffer.data() + m_start[cell], length);
 }
 
+void ResultTable::clear() {
+    m_columns.clear();
+    m_buffer.clear();
+    m_start.clear();
+    m_length.clear();
+    m_rowCount = 0;
+}
+
 void Recordset::close() {
     m_table.clear();
-    m_result = std::make_shared<ResultTable>();
+    // A result that a list still shows stays with the list; otherwise its memory is reused.
+    if (m_result.use_count() == 1)
+        m_result->clear();
+    else
+        m_result = std::make_shared<ResultTable>();
     m_row = 0;
     m_lastColumn = -1;
 }

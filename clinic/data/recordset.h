@@ -28,6 +28,8 @@ public:
 
 private:
     friend class Recordset;
+    // Empties the table but keeps its memory for the next result.
+    void clear();
     size_t cellOf(int row, int column) const {
         return static_cast<size_t>(row) * m_columns.size() + column;
     }

@@ -43,10 +43,8 @@ DeskPrintTexts deskPrintTexts(const PrescriptionWindow &desk) {
 
 // Both printouts refuse an empty prescription.
 bool prescriptionEntered(PrescriptionWindow &desk) {
-    if (!desk.编辑框_处方->toPlainText().isEmpty())
-        return true;
-    Dialogs::information(&desk, QStringLiteral("请先录入处方"), kTip);
-    return false;
+    return desk.requireEntered(desk.编辑框_处方->toPlainText(), QStringLiteral("请先录入处方"),
+                               kTip);
 }
 
 void askForA5Paper(PrescriptionWindow &desk) {
@@ -62,15 +60,7 @@ void PrescriptionWindow::setupPrinting() {
 }
 
 void PrescriptionWindow::PrintPrescription() {
-    if (编辑框_姓名->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入人名"));
-        return;
-    }
-    if (编辑框_姓别->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入姓别"));
-        return;
-    }
-    if (!prescriptionEntered(*this))
+    if (!requireNameAndSex() || !prescriptionEntered(*this))
         return;
     askForA5Paper(*this);
     PrintPrescriptionJob(*打印机1, deskPrintTexts(*this));

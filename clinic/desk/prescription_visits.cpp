@@ -112,27 +112,16 @@ void PrescriptionWindow::updateSelectedVisitAndRefill(const QString &updateTail,
 }
 
 void PrescriptionWindow::SaveVisit() {
-    if (编辑框_姓名->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入人名"));
+    if (!requireEntered(编辑框_姓名->text(), QStringLiteral("请输入人名")) ||
+        !requireEntered(编辑框_处方->toPlainText(), QStringLiteral("请输入处方")))
         return;
-    }
-    if (编辑框_处方->toPlainText().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入处方"));
-        return;
-    }
     storeVisitAndRefill(insertUnsettledVisit, saveUpdateTail, visitFormValues(),
                         QStringLiteral("保存失败"));
 }
 
 void PrescriptionWindow::SettleVisit() {
-    if (编辑框_姓名->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入人名"));
+    if (!requireNameAndSex())
         return;
-    }
-    if (编辑框_姓别->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入姓别"));
-        return;
-    }
     if (Gbk::byteLength(编辑框_电话->text()) != 11) {
         Dialogs::information(this, QStringLiteral("手机号错误"));
         return;

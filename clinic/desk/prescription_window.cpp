@@ -6,6 +6,7 @@
 #include "clinic/desk/drawing_board.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/main/app_globals.h"
+#include "clinic/platform/dialogs.h"
 #include "clinic/util/date_text.h"
 
 #include <QLabel>
@@ -66,4 +67,17 @@ void PrescriptionWindow::loadSettingsRow() {
         编辑框8->setText(dispenser);
     }
     记录集1.close();
+}
+
+bool PrescriptionWindow::requireEntered(const QString &text, const QString &message,
+                                        const QString &title) {
+    if (!text.isEmpty())
+        return true;
+    Dialogs::information(this, message, title);
+    return false;
+}
+
+bool PrescriptionWindow::requireNameAndSex() {
+    return requireEntered(编辑框_姓名->text(), QStringLiteral("请输入人名")) &&
+           requireEntered(编辑框_姓别->text(), QStringLiteral("请输入姓别"));
 }

@@ -52,6 +52,12 @@ class PrescriptionWindow final : public WorkWindow {
 public:
     explicit PrescriptionWindow(MainWindow &main);
 
+    // The checks before an action: true when the text is not empty, else the message is
+    // shown (with the title when one is given).
+    bool requireEntered(const QString &text, const QString &message, const QString &title = {});
+    // "请输入人名" and "请输入姓别", in that order.
+    bool requireNameAndSex();
+
     // The sheet and the patient form (on 画板1).
     DrawingBoard *画板1 = nullptr;
     QLabel *透明标签1 = nullptr;     // the clinic name

@@ -53,6 +53,14 @@ void printFields(Printer &printer, std::initializer_list<Field> fields) {
     }
 }
 
+// The patient's line that heads both printouts.
+void printPatientFields(Printer &printer, const DeskPrintTexts &desk) {
+    printFields(printer, {{QStringLiteral("姓名："), desk.name},
+                          {QStringLiteral("  性别："), desk.sex},
+                          {QStringLiteral("  年龄："), desk.age},
+                          {QStringLiteral("  科别："), desk.department}});
+}
+
 // Ends the line of fields and leaves one empty line below it.
 void endFieldLine(Printer &printer) {
     printer.setPosition(kLeft);
@@ -100,10 +108,7 @@ void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
     emptyLines(printer, 2);
 
     useFont(printer, kSong, 11);
-    printFields(printer, {{QStringLiteral("姓名："), desk.name},
-                          {QStringLiteral("  性别："), desk.sex},
-                          {QStringLiteral("  年龄："), desk.age},
-                          {QStringLiteral("  科别："), desk.department}});
+    printPatientFields(printer, desk);
     useFont(printer, kSong, 11);
     endFieldLine(printer);
 
@@ -165,10 +170,7 @@ void PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
     emptyLines(printer, 2);
 
     useFont(printer, kSong, 11);
-    printFields(printer, {{QStringLiteral("姓名："), desk.name},
-                          {QStringLiteral("  性别："), desk.sex},
-                          {QStringLiteral("  年龄："), desk.age},
-                          {QStringLiteral("  科别："), desk.department}});
+    printPatientFields(printer, desk);
     printer.setBold(false);
     endFieldLine(printer);
 

@@ -3,15 +3,17 @@
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-charts-dev libcups2-dev libgl-dev
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev libcups2-dev libgl-dev
+    qt6-translations-l10n
     libsqlcipher-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev libpcre2-dev
     fonts-noto-cjk unicode-data
     libbenchmark-dev unzip curl
     xvfb xauth
 )
 if [ "${1:-}" = "--test" ]; then
-    # Tests open written worksheets in LibreOffice and read printouts back from PDF.
-    packages+=(libreoffice-calc-nogui poppler-utils python3 locales)
+    # Tests open written worksheets in LibreOffice, make workbooks with openpyxl and read
+    # printouts back from PDF.
+    packages+=(libreoffice-calc-nogui poppler-utils python3 python3-openpyxl locales)
 fi
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -5,7 +5,7 @@
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/util/date_number.h"
 

@@ -3,7 +3,7 @@
 #include "clinic/desk/prescription_number.h"
 
 #include "clinic/desk/prescription_window.h"
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 
 #include <QLabel>
 

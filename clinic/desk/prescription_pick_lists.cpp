@@ -4,7 +4,7 @@
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -6,9 +6,8 @@
 #include "clinic/data/connection.h"
 #include "clinic/desk/prescription_text.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/main/app_globals.h"
-#include "clinic/main/main_window.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/date_text.h"
 #include "clinic/util/delay_with_messages.h"
 #include "clinic/util/flash_window_frame.h"
@@ -168,6 +167,5 @@ void PrescriptionWindow::SaveAsTemplate() {
         return;
     }
     AppGlobals::PendingTemplateText = PrescriptionText::FromEditorText(编辑框_处方->toPlainText());
-    m_main.CloseEmbeddedWindows();
-    m_main.loadWorkWindow(WorkWindowKind::Template);
+    m_host.switchToWorkWindow(WorkWindowKind::Template);
 }

@@ -2,7 +2,7 @@
 // The prescription desk: a visit's form, pricing, settlement, saving and printing.
 #pragma once
 
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window.h"
 #include "clinic/platform/printer.h"
 
 #include <memory>
@@ -50,7 +50,7 @@ class PrescriptionWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit PrescriptionWindow(MainWindow &main);
+    explicit PrescriptionWindow(WorkWindowHost &host);
 
     // The checks before an action: true when the text is not empty, else the message is
     // shown (with the title when one is given).

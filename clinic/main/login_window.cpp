@@ -2,7 +2,7 @@
 #include "clinic/main/login_window.h"
 
 #include "clinic/data/clinic_schema.h"
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/main/main_window.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/util/window_helpers.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // MainWindow's navigation labels, their hover colours and the exit label.
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/main/main_window.h"
 #include "clinic/util/window_helpers.h"
 

@@ -109,6 +109,13 @@ void MainWindow::CloseEmbeddedWindows() {
         QMetaObject::invokeMethod(child, &QWidget::close, Qt::QueuedConnection);
 }
 
+QWidget *MainWindow::contentArea() const { return 标签_父; }
+
+QWidget *MainWindow::switchToWorkWindow(WorkWindowKind kind) {
+    CloseEmbeddedWindows();
+    return loadWorkWindow(kind);
+}
+
 QWidget *MainWindow::loadWorkWindow(WorkWindowKind kind) {
     QWidget *window = nullptr;
     switch (kind) {

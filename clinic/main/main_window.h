@@ -5,7 +5,7 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window_host.h"
 
 #include <QWidget>
 
@@ -13,7 +13,7 @@
 
 class QLabel;
 
-class MainWindow final : public QWidget {
+class MainWindow final : public QWidget, public WorkWindowHost {
     Q_OBJECT
 
 public:
@@ -46,6 +46,11 @@ public:
     void CloseEmbeddedWindows();
     // Creates a work window of the given kind; it embeds itself in the content area.
     QWidget *loadWorkWindow(WorkWindowKind kind);
+
+    Connection &connection() override { return 数据库连接1; }
+    Recordset &recordset() override { return 记录集1; }
+    QWidget *contentArea() const override;
+    QWidget *switchToWorkWindow(WorkWindowKind kind) override;
 
     Connection 数据库连接1;
     Recordset 记录集1;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // MainWindow's creation handler: the start-up sequence up to the login window.
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/main/login_window.h"
 #include "clinic/main/main_window.h"
 #include "clinic/main/update_check.h"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/main/settings_window.h"
 
-SettingsWindow::SettingsWindow(MainWindow &main) : WorkWindow(main) { setObjectName(QStringLiteral("SettingsWindow")); }
+SettingsWindow::SettingsWindow(WorkWindowHost &host) : WorkWindow(host) {
+    setObjectName(QStringLiteral("SettingsWindow"));
+}

@@ -2,11 +2,11 @@
 // The clinic's settings.
 #pragma once
 
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window.h"
 
 class SettingsWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit SettingsWindow(MainWindow &main);
+    explicit SettingsWindow(WorkWindowHost &host);
 };

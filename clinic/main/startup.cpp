@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/main/startup.h"
 
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/main/main_window.h"
 #include "clinic/util/window_helpers.h"
 

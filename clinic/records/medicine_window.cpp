@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/medicine_window.h"
 
-MedicineWindow::MedicineWindow(MainWindow &main) : WorkWindow(main) { setObjectName(QStringLiteral("MedicineWindow")); }
+MedicineWindow::MedicineWindow(WorkWindowHost &host) : WorkWindow(host) {
+    setObjectName(QStringLiteral("MedicineWindow"));
+}

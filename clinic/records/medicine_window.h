@@ -2,11 +2,11 @@
 // The medicine catalogue.
 #pragma once
 
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window.h"
 
 class MedicineWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit MedicineWindow(MainWindow &main);
+    explicit MedicineWindow(WorkWindowHost &host);
 };

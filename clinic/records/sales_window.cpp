@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/sales_window.h"
 
-SalesWindow::SalesWindow(MainWindow &main) : WorkWindow(main) { setObjectName(QStringLiteral("SalesWindow")); }
+SalesWindow::SalesWindow(WorkWindowHost &host) : WorkWindow(host) {
+    setObjectName(QStringLiteral("SalesWindow"));
+}

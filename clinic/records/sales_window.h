@@ -2,11 +2,11 @@
 // Statistics of visits and medicine use.
 #pragma once
 
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window.h"
 
 class SalesWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit SalesWindow(MainWindow &main);
+    explicit SalesWindow(WorkWindowHost &host);
 };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/template_window.h"
 
-TemplateWindow::TemplateWindow(MainWindow &main) : WorkWindow(main) { setObjectName(QStringLiteral("TemplateWindow")); }
+TemplateWindow::TemplateWindow(WorkWindowHost &host) : WorkWindow(host) {
+    setObjectName(QStringLiteral("TemplateWindow"));
+}

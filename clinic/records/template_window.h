@@ -2,11 +2,11 @@
 // Templates and the two lookup lists.
 #pragma once
 
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window.h"
 
 class TemplateWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit TemplateWindow(MainWindow &main);
+    explicit TemplateWindow(WorkWindowHost &host);
 };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/visit_log_window.h"
 
-VisitLogWindow::VisitLogWindow(MainWindow &main) : WorkWindow(main) { setObjectName(QStringLiteral("VisitLogWindow")); }
+VisitLogWindow::VisitLogWindow(WorkWindowHost &host) : WorkWindow(host) {
+    setObjectName(QStringLiteral("VisitLogWindow"));
+}

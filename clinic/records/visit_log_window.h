@@ -2,11 +2,11 @@
 // The visit log.
 #pragma once
 
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window.h"
 
 class VisitLogWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit VisitLogWindow(MainWindow &main);
+    explicit VisitLogWindow(WorkWindowHost &host);
 };

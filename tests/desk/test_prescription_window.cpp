@@ -4,7 +4,7 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 

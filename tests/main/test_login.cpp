@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The login window over a started clinic, and a start whose database cannot be opened.
 #include "clinic/data/clinic_schema.h"
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/main/login_window.h"
 #include "clinic/main/main_window.h"
 #include "clinic/util/paths.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // MainWindow after a real start on a 1366 x 768 screen: layout, navigation, hover colours
 // and the embedding of the work windows.
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/main/login_window.h"
 #include "clinic/main/main_window.h"
 #include "clinic/util/paths.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/main/app_globals.h"
+#include "clinic/ui/app_globals.h"
 
 void FreeGlobalsAtExit() {
     using namespace AppGlobals;

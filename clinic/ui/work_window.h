@@ -3,13 +3,9 @@
 // window's content area, with the shared database objects at hand.
 #pragma once
 
+#include "clinic/ui/work_window_host.h"
+
 #include <QWidget>
-
-class Connection;
-class MainWindow;
-class Recordset;
-
-enum class WorkWindowKind { Prescription, Medicine, Template, VisitLog, Sales, Settings };
 
 class WorkWindow : public QWidget {
     Q_OBJECT
@@ -21,9 +17,9 @@ public:
 protected:
     // Embeds the window: centred in the content area (offsets truncated toward zero),
     // corners rounded with 10 x 10 ellipses, the content area made its parent.
-    explicit WorkWindow(MainWindow &main);
+    explicit WorkWindow(WorkWindowHost &host);
 
-    MainWindow &m_main;
+    WorkWindowHost &m_host;
     Connection &数据库连接1;
     Recordset &记录集1;
 };

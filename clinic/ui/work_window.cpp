@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/main/work_window.h"
+#include "clinic/ui/work_window.h"
 
-#include "clinic/main/main_window.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QApplication>
-#include <QLabel>
 
-WorkWindow::WorkWindow(MainWindow &main)
-    : QWidget(nullptr, Qt::FramelessWindowHint), m_main(main), 数据库连接1(main.数据库连接1),
-      记录集1(main.记录集1) {
+WorkWindow::WorkWindow(WorkWindowHost &host)
+    : QWidget(nullptr, Qt::FramelessWindowHint), m_host(host), 数据库连接1(host.connection()),
+      记录集1(host.recordset()) {
     setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own: it paints its background over the content area and takes none of
     // the content area's colours.
@@ -18,7 +16,7 @@ WorkWindow::WorkWindow(MainWindow &main)
     setPalette(own);
     setAutoFillBackground(true);
     resize(Width, Height);
-    QWidget *area = main.标签_父;
+    QWidget *area = host.contentArea();
     const int left = static_cast<int>((area->width() - Width) / 2.0);
     const int top = static_cast<int>((area->height() - Height) / 2.0);
     SetRoundedWindowRegion(this, 10, 10);

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// What a work window needs from the frame that embeds it: the shared database objects, the
+// content area to live in, and a way to open another work window in its place.
+#pragma once
+
+class Connection;
+class QWidget;
+class Recordset;
+
+enum class WorkWindowKind { Prescription, Medicine, Template, VisitLog, Sales, Settings };
+
+class WorkWindowHost {
+public:
+    virtual Connection &connection() = 0;
+    virtual Recordset &recordset() = 0;
+    // The area the work windows are embedded in.
+    virtual QWidget *contentArea() const = 0;
+    // Closes the embedded windows and opens one of the given kind.
+    virtual QWidget *switchToWorkWindow(WorkWindowKind kind) = 0;
+
+protected:
+    ~WorkWindowHost() = default;
+};

@@ -25,7 +25,8 @@ void DrawingBoard::paintEvent(QPaintEvent *) {
 
 void DrawingBoard::mouseMoveEvent(QMouseEvent *event) {
     // Moves over child controls without mouse tracking reach the board as well.
-    if (childAt(event->position().toPoint()) == nullptr)
-        emit bareMouseMoved();
+    const QPoint at = event->position().toPoint();
+    if (childAt(at) == nullptr)
+        emit bareMouseMoved(at);
     QWidget::mouseMoveEvent(event);
 }

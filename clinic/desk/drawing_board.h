@@ -19,8 +19,9 @@ public:
     void setPen(const QPen &pen) { m_pen = pen; }
 
 signals:
-    // The mouse moved over the board itself, not over one of its child controls.
-    void bareMouseMoved();
+    // The mouse moved over the board itself, not over one of its child controls; the
+    // position is in the board's coordinates.
+    void bareMouseMoved(QPoint position);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -114,6 +114,10 @@ QString TotalLabelText(float billedSum) {
     return QStringLiteral("合计金额(￥)：") + SingleToText(billedSum) + QStringLiteral("元");
 }
 
+QString NothingBilledLabelText() {
+    return QStringLiteral("合计金额(￥)：0 元");
+}
+
 QString GrandTotalText(float drugFee, QStringView otherFeesText) {
     const float total = drugFee + TextToSingle(otherFeesText);
     return RoundedText(total);

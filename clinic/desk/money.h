@@ -26,6 +26,8 @@ QString RoundedText(float value);
 
 // The caption of the desk's billed-total label for an unrounded sum.
 QString TotalLabelText(float billedSum);
+// Its caption while nothing is billed.
+QString NothingBilledLabelText();
 
 // The grand total: drug fee plus the other-fees text, rounded to two decimals, as text.
 QString GrandTotalText(float drugFee, QStringView otherFeesText);

@@ -121,6 +121,14 @@ void PrescriptionWindow::InsertTemplateIntoPrescription() {
                                                             记录集1.text(u"内容")));
 }
 
+void PrescriptionWindow::ClearBill() {
+    超级列表框_结算->clearRows();
+    标签_总价->setText(Money::NothingBilledLabelText());
+    // The grand total last: emptying the other fees computes it again.
+    for (QLineEdit *fee : {编辑框9, 编辑框10, 编辑框11})
+        fee->clear();
+}
+
 void PrescriptionWindow::UpdateGrandTotalFromFees() {
     编辑框11->setText(
         Money::GrandTotalText(Money::TextToSingle(编辑框9->text()), 编辑框10->text()));

@@ -2,6 +2,7 @@
 // The desk's controls: kinds, positions, captions, initial texts and fonts.
 #include "clinic/desk/drawing_board.h"
 #include "clinic/desk/item_list_box.h"
+#include "clinic/desk/money.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/util/window_helpers.h"
@@ -20,6 +21,8 @@ namespace {
 const QString kDefaultFace = QStringLiteral("宋体");
 // The window's own default font, the small interface font: a date fits the 60-pixel box.
 constexpr int kWindowFontPixels = 11;
+// The usage labels under the card: a caption of four characters leaves a gap in 56 pixels.
+constexpr int kUsagePixels = 12;
 
 QFont faceAt(const QString &family, int pixelSize) {
     QFont font(family);
@@ -37,8 +40,14 @@ QLineEdit *editBox(QWidget *parent, const char16_t *name, QRect geometry,
                    const QString &text = {}) {
     auto *box = place(new QLineEdit(text, parent), name, geometry);
     box->setFrame(false);
-    // A text wider than the box shows from its first character, not scrolled to its end.
+    // A text the program puts into the box shows from its first character, not scrolled to
+    // its end, so a long address reads from its start. Typed text marks the box modified
+    // (setText clears the mark) and keeps its cursor where the typing left it.
     box->setCursorPosition(0);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        if (!box->isModified())
+            box->setCursorPosition(0);
+    });
     return box;
 }
 
@@ -74,6 +83,19 @@ void PrescriptionWindow::createControls() {
     createLeftPane();
     createRightPane();
     createTopBar();
+    setFormTabOrder();
+}
+
+// Tab walks the patient form as it reads, then the prescription and the footer.
+void PrescriptionWindow::setFormTabOrder() {
+    const QList<QWidget *> order = {
+        编辑框_姓名, 编辑框_姓别,   编辑框_年龄, 编辑框_科别, 编辑框_住址, 编辑框_电话,
+        编辑框_诊断, 编辑框_过敏史, 编辑框_日期, 编辑框_主诉, 编辑框_处方, 编辑框6,
+        编辑框7,     编辑框8,       编辑框9,     编辑框10,    编辑框11};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // A tab character has no place in a prescription; Tab moves on to the footer.
+    编辑框_处方->setTabChangesFocus(true);
 }
 
 void PrescriptionWindow::createSheet() {
@@ -170,7 +192,7 @@ void PrescriptionWindow::createLeftPane() {
     编辑框_查姓名 = editBox(this, u"编辑框_查姓名", QRect(18, 508, 70, 24));
     按钮_查 = button(this, u"按钮_查", QRect(98, 508, 62, 25), QStringLiteral("查询"));
     编辑框_始 = editBox(this, u"编辑框_始", QRect(168, 508, 56, 24), QStringLiteral("2018-5-2"));
-    标签23 = label(this, u"标签23", QRect(240, 508, 16, 24), QString());
+    标签23 = label(this, u"标签23", QRect(240, 508, 16, 24), QStringLiteral("至"));
     编辑框_终 = editBox(this, u"编辑框_终", QRect(256, 508, 72, 24), QStringLiteral("2018-5-3"));
     for (QLineEdit *box : {编辑框_查姓名, 编辑框_始, 编辑框_终})
         box->setFrame(true);
@@ -199,7 +221,7 @@ void PrescriptionWindow::createRightPane() {
                                            this),
                             u"超级列表框_结算", QRect(922, 72, 350, 192));
     标签_总价 =
-        label(this, u"标签_总价", QRect(926, 238, 346, 24), QStringLiteral("合计金额(￥)：0 元"));
+        label(this, u"标签_总价", QRect(926, 238, 346, 24), Money::NothingBilledLabelText());
     标签_总价->setFont(faceAt(kDefaultFace, 14));
     // It lies over the bottom of the billing list and hides it.
     标签_总价->setAutoFillBackground(true);
@@ -227,9 +249,14 @@ void PrescriptionWindow::createRightPane() {
         {&PrescriptionWindow::标签6, u"标签6", 1145, 56, "入小壶"},
         {&PrescriptionWindow::标签9, u"标签9", 1201, 64, "零化吸入"},
     };
-    for (const auto &usage : usages)
+    // At the default 16 pixels a caption of four characters fills its label, or overflows
+    // the 56-pixel ones, and the six captions read as one word.
+    const QFont usageFont = faceAt(kDefaultFace, kUsagePixels);
+    for (const auto &usage : usages) {
         this->*usage.member = label(this, usage.name, QRect(usage.left, 754, usage.width, 20),
                                     QString::fromUtf8(usage.caption));
+        (this->*usage.member)->setFont(usageFont);
+    }
     标签_总价->raise();
 }
 

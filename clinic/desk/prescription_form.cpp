@@ -9,9 +9,9 @@
 
 void PrescriptionWindow::setupForm() {
     OnDoubleClick(编辑框_姓别, [this] { ToggleSex(); });
-    connect(画板1, &DrawingBoard::bareMouseMoved, this, [this] {
-        if (列表框_弹出下拉->isVisible())
-            列表框_弹出下拉->hide();
+    connect(画板1, &DrawingBoard::bareMouseMoved, this, [this](QPoint at) {
+        if (列表框_弹出下拉->isVisible() && !pickListPassage().contains(at))
+            HidePickList();
     });
 }
 

@@ -3,14 +3,17 @@
 // calendars, and loading a clicked visit into the form.
 #include "clinic/data/recordset.h"
 #include "clinic/desk/event_hooks.h"
+#include "clinic/desk/money.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
+#include "clinic/ui/month_calendar.h"
 #include "clinic/util/date_number.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -37,6 +40,7 @@ void PrescriptionWindow::setupVisitList() {
             [this] { SearchVisitsByName(编辑框_查姓名->text()); });
     connect(按钮22, &QPushButton::clicked, this, &PrescriptionWindow::QueryHistory);
     connect(超级列表框_门诊日志, &ReportList::rowClicked, this, &PrescriptionWindow::LoadVisit);
+    FitDateBoxFont({编辑框_始, 编辑框_终});
     setupDateBox(编辑框_始, 月历1, 月历2);
     setupDateBox(编辑框_终, 月历2, 月历1);
 }
@@ -74,9 +78,18 @@ void PrescriptionWindow::LoadVisit(int row) {
         entry.field->setText(记录集1.text(QStringView(entry.column)));
     QString prescription = 记录集1.text(u"内容");
     编辑框_处方->setPlainText(prescription.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const bool settled = 记录集1.text(u"是否结算") == QStringLiteral("已结算");
+    const QString storedTotal = 记录集1.text(u"总价");
     记录集1.close();
     m_formVisitId = id.toLongLong();
     AppGlobals::VisitListSelectedRow = row;
+    // The bill and the card of the previous patient are not this visit's: the bill starts
+    // empty (a settled visit shows what it was settled at) and the card follows the loaded
+    // prescription.
+    ClearBill();
+    if (settled)
+        标签_总价->setText(Money::TotalLabelText(Money::TextToSingle(storedTotal)));
+    RebuildInfusionCardText();
 }
 
 void PrescriptionWindow::QueryHistory() {
@@ -103,12 +116,7 @@ bool PrescriptionWindow::endDateFollowsStart() {
 // unless the focus went into that calendar, so that a click there still picks a date.
 void PrescriptionWindow::setupDateBox(QLineEdit *box, QCalendarWidget *calendar,
                                       QCalendarWidget *otherCalendar) {
-    // Like the system's month calendar: no week numbers and a small face, so that all seven
-    // days fit its 218 pixels.
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QFont face = calendar->font();
-    face.setPixelSize(12);
-    calendar->setFont(face);
+    SetUpMonthCalendar(calendar, {box});
     OnLeftButtonPress(box, [box, calendar, otherCalendar] {
         calendar->show();
         otherCalendar->hide();

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The pop-up pick list of the patient fields: past names, departments, addresses, diagnoses.
 #include "clinic/data/recordset.h"
+#include "clinic/desk/drawing_board.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/press_elsewhere.h"
+
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -43,6 +47,32 @@ void PrescriptionWindow::setupPickLists() {
         OnLeftButtonPress(field, [this, field, source] { OpenPickList(field, source); });
     connect(列表框_弹出下拉, &ItemListBox::selectedRowChanged, this,
             &PrescriptionWindow::TakePickListChoice);
+    // A press or the focus anywhere but in the list or its field closes the list, so that a
+    // click meant for another field never picks an entry.
+    HideOnPressElsewhere(列表框_弹出下拉,
+                         [] { return QList<QWidget *>{AppGlobals::PickListTargetHwnd.data()}; });
+    connect(qApp, &QApplication::focusChanged, 列表框_弹出下拉, [this](QWidget *, QWidget *to) {
+        if (to && 列表框_弹出下拉->isVisible() && to != AppGlobals::PickListTargetHwnd &&
+            to != 列表框_弹出下拉 && !列表框_弹出下拉->isAncestorOf(to))
+            HidePickList();
+    });
+}
+
+QRect PrescriptionWindow::pickListPassage() const {
+    const QWidget *field = AppGlobals::PickListTargetHwnd;
+    if (field == nullptr || field->parentWidget() != 画板1)
+        return {};
+    const int fieldBottom = field->y() + field->height();
+    return QRect(列表框_弹出下拉->x(), fieldBottom, 列表框_弹出下拉->width(),
+                 列表框_弹出下拉->y() - fieldBottom);
+}
+
+void PrescriptionWindow::HidePickList() {
+    // Hiding the list while it holds the focus would pass the focus on to the next control
+    // of the tab order; it goes back to the field instead.
+    if (列表框_弹出下拉->hasFocus() && AppGlobals::PickListTargetHwnd)
+        AppGlobals::PickListTargetHwnd->setFocus(Qt::OtherFocusReason);
+    列表框_弹出下拉->hide();
 }
 
 QStringList PrescriptionWindow::pickListEntries(PickSource source) {
@@ -77,13 +107,25 @@ QStringList PrescriptionWindow::pickListEntries(PickSource source) {
     return entries;
 }
 
+// The list hangs under its field, aligned with it and as wide; where it would cover another
+// field of the form it starts below the lowest of them, so that every field stays in sight
+// and a click on one never lands on the list.
 void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
     AppGlobals::PickListTargetHwnd = field;
     列表框_弹出下拉->clear();
     列表框_弹出下拉->setItems(pickListEntries(source));
     列表框_弹出下拉->resize(field->width(), 列表框_弹出下拉->height());
     列表框_弹出下拉->show();
-    列表框_弹出下拉->move(field->x(), field->y() + field->height());
+    int top = field->y() + field->height();
+    for (const QLineEdit *other :
+         {编辑框_姓名, 编辑框_姓别, 编辑框_年龄, 编辑框_科别, 编辑框_住址, 编辑框_电话, 编辑框_诊断,
+          编辑框_过敏史, 编辑框_日期, 编辑框_主诉}) {
+        const QRect column(field->x(), top, field->width(), 列表框_弹出下拉->height());
+        if (other != field && other->y() >= field->y() + field->height() &&
+            other->geometry().intersects(column))
+            top = std::max(top, other->y() + other->height());
+    }
+    列表框_弹出下拉->move(field->x(), top);
     列表框_弹出下拉->raise();
 }
 
@@ -94,5 +136,7 @@ void PrescriptionWindow::TakePickListChoice(int row) {
     if (auto *field = qobject_cast<QLineEdit *>(target))
         field->setText(QString());
     postTextAsChars(target, 列表框_弹出下拉->itemText(row));
+    // The choice is typed into its own field, and the next key goes there too.
+    target->setFocus(Qt::OtherFocusReason);
     列表框_弹出下拉->hide();
 }

@@ -22,14 +22,21 @@ void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &v
     const QList<int> columns = {记录集1.columnIndex(u"姓名"),     记录集1.columnIndex(u"性别"),
                                 记录集1.columnIndex(u"年龄"),     记录集1.columnIndex(u"就诊日期"),
                                 记录集1.columnIndex(u"是否结算"), 记录集1.columnIndex(u"ID")};
+    const QString formVisit = m_formVisitId == 0 ? QString() : QString::number(m_formVisitId);
+    int formVisitRow = -1;
     std::vector<int> rows;
     rows.reserve(size_t(count));
     for (int row = 0; row < count; ++row) {
-        if (!acceptDate || acceptDate(记录集1.textAt(row, columns[3])))
-            rows.push_back(row);
+        if (acceptDate && !acceptDate(记录集1.textAt(row, columns[3])))
+            continue;
+        if (formVisitRow < 0 && !formVisit.isEmpty() &&
+            记录集1.textAt(row, columns[5]) == formVisit)
+            formVisitRow = int(rows.size());
+        rows.push_back(row);
     }
     超级列表框_门诊日志->setRows(记录集1.result(), columns, std::move(rows));
     记录集1.close();
-    超级列表框_门诊日志->setSelectedRow(AppGlobals::VisitListSelectedRow);
+    AppGlobals::VisitListSelectedRow = formVisitRow;
+    超级列表框_门诊日志->setSelectedRow(formVisitRow);
     超级列表框_门诊日志->setFocus();
 }

@@ -72,11 +72,6 @@ QVariantList PrescriptionWindow::visitFormValues() const {
             编辑框_日期->text()};
 }
 
-qint64 PrescriptionWindow::selectedVisitId() const {
-    const qint64 id = 超级列表框_门诊日志->cell(超级列表框_门诊日志->selectedRow(), 5).toLongLong();
-    return id == m_formVisitId ? id : 0;
-}
-
 bool PrescriptionWindow::storeVisit(const QString &sql, const QVariantList &values,
                                     const QString &failureCaption) {
     if (数据库连接1.execute(sql, values))
@@ -86,11 +81,11 @@ bool PrescriptionWindow::storeVisit(const QString &sql, const QVariantList &valu
     return false;
 }
 
-// After an insert the newest visit is row 0; after an update the search box's list is shown
-// again with the same row selected.
+// After an insert the list shows every visit, the new one first; after an update the search
+// box's list is shown again.
 void PrescriptionWindow::storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
                                              QVariantList values, const QString &failureCaption) {
-    if (selectedVisitId() == 0) {
+    if (m_formVisitId == 0) {
         if (!storeVisit(insertSql, values, failureCaption))
             return;
         m_formVisitId = 数据库连接1.lastInsertId();
@@ -98,13 +93,12 @@ void PrescriptionWindow::storeVisitAndRefill(const QString &insertSql, const QSt
         ReloadVisitList();
         return;
     }
-    updateSelectedVisitAndRefill(updateTail, std::move(values), failureCaption);
+    updateFormVisitAndRefill(updateTail, std::move(values), failureCaption);
 }
 
-void PrescriptionWindow::updateSelectedVisitAndRefill(const QString &updateTail,
-                                                      QVariantList values,
-                                                      const QString &failureCaption) {
-    values.append(selectedVisitId());
+void PrescriptionWindow::updateFormVisitAndRefill(const QString &updateTail, QVariantList values,
+                                                  const QString &failureCaption) {
+    values.append(m_formVisitId);
     if (!storeVisit(visitUpdateHead + updateTail, values, failureCaption))
         return;
     SearchVisitsByName(编辑框_查姓名->text());
@@ -125,18 +119,22 @@ void PrescriptionWindow::SettleVisit() {
         Dialogs::information(this, QStringLiteral("手机号错误"));
         return;
     }
+    // Without billed medicines there is no amount to store, and a stored one stays.
+    if (超级列表框_结算->rowCount() == 0) {
+        Dialogs::information(this, QStringLiteral("结算清单为空，请先选药划价"));
+        return;
+    }
     QVariantList values = visitFormValues();
     values.append(BilledTotalText());
     storeVisitAndRefill(insertSettledVisit, settleUpdateTail, values, QStringLiteral("结算失败"));
 }
 
 void PrescriptionWindow::UndoSettlement() {
-    if (selectedVisitId() == 0) {
+    if (m_formVisitId == 0) {
         Dialogs::information(this, QStringLiteral("请选择一名患者"));
         return;
     }
-    updateSelectedVisitAndRefill(undoSettlementTail, visitFormValues(),
-                                 QStringLiteral("撤销结算失败"));
+    updateFormVisitAndRefill(undoSettlementTail, visitFormValues(), QStringLiteral("撤销结算失败"));
 }
 
 void PrescriptionWindow::StartNewVisit() {
@@ -146,12 +144,16 @@ void PrescriptionWindow::StartNewVisit() {
     编辑框_处方->clear();
     编辑框_注射卡->clear();
     编辑框_日期->setText(时间_到文本(std::nullopt, 1, 1));
+    ClearBill();
     超级列表框_门诊日志->setSelectedRow(-1);
     m_formVisitId = 0;
 }
 
+// The same patient's next visit: a new prescription, so a new bill and card as well.
 void PrescriptionWindow::ContinueVisit() {
     编辑框_处方->clear();
+    编辑框_注射卡->clear();
+    ClearBill();
     超级列表框_门诊日志->setSelectedRow(-1);
     m_formVisitId = 0;
 }

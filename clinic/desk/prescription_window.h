@@ -2,8 +2,8 @@
 // The prescription desk: a visit's form, pricing, settlement, saving and printing.
 #pragma once
 
-#include "clinic/ui/work_window.h"
 #include "clinic/platform/printer.h"
+#include "clinic/ui/work_window.h"
 
 #include <memory>
 
@@ -134,8 +134,9 @@ public:
     // newest first, and selects the row VisitListSelectedRow.
     void ReloadVisitList();
     // The one fill of the visit list: the rows of a select on 门诊日志 (values bound to its
-    // '?'), those whose 就诊日期 the filter accepts (no filter: all), then the row
-    // VisitListSelectedRow is selected and the list takes the focus.
+    // '?'), those whose 就诊日期 the filter accepts (no filter: all), then the row of the
+    // visit the form holds is selected (none when it is not listed), VisitListSelectedRow
+    // set to it, and the list takes the focus.
     void FillVisitList(const QString &sql, const QVariantList &values,
                        const std::function<bool(const QString &visitDate)> &acceptDate);
 
@@ -158,6 +159,9 @@ public:
     void InsertTemplateIntoPrescription();
     // 编辑框10 changed: 编辑框11 := 编辑框9 + 编辑框10, rounded to cents.
     void UpdateGrandTotalFromFees();
+    // A bill belongs to one visit: empties the billing list, 标签_总价 and the three fee
+    // boxes.
+    void ClearBill();
     void RebuildInfusionCardText();
     // The single-precision sum of the billing list's amounts, and its text as 标签_总价 shows
     // it between "合计金额(￥)：" and "元" (what the settlement stores).
@@ -168,10 +172,11 @@ public:
 
     // Visits: prescription_visits.cpp (save, settle, undo settlement, new visit, continue,
     // save as template) and prescription_history.cpp (search, history, date boxes, loading a
-    // clicked visit). With no row of the visit list selected, save and settle insert a new
-    // visit; with a row selected they update that row's visit. A refill selects the
-    // remembered row index again, which may then show another visit than the form holds:
-    // such a row does not count as selected, so the form never overwrites another visit.
+    // clicked visit). The desk remembers which stored visit the form holds: the one loaded
+    // from the list, or the one save or settle just stored. Save, settle and undo settlement
+    // act on that visit whatever the list shows; without one, save and settle insert a new
+    // visit. New visit and continue start a new one. Every refill highlights the row of that
+    // visit when it is listed, and no row otherwise.
     void SearchVisitsByName(const QString &name);
     // The visits whose 就诊日期 lies in the range by date number, both ends included.
     void ListVisitsInDateRange(const QString &start, const QString &end);
@@ -192,20 +197,17 @@ private:
     bool endDateFollowsStart();
     // The eleven form values in the column order of a visit record.
     QVariantList visitFormValues() const;
-    // The ID of the selected visit when it is the visit the form holds, else 0.
-    qint64 selectedVisitId() const;
     // Runs a statement on the visit; a refusal is reported and nothing else changes.
     bool storeVisit(const QString &sql, const QVariantList &values, const QString &failureCaption);
     void storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
                              QVariantList values, const QString &failureCaption);
-    // The update head and tail on the selected visit's ID, then the search box's list again.
-    void updateSelectedVisitAndRefill(const QString &updateTail, QVariantList values,
-                                      const QString &failureCaption);
+    // The update head and tail on the form's visit, then the search box's list again.
+    void updateFormVisitAndRefill(const QString &updateTail, QVariantList values,
+                                  const QString &failureCaption);
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
 
 public:
-
     // Printing: prescription_printing.cpp
     // The printer unit, shared by both printouts; tests may put a RecordingPrinter here.
     std::unique_ptr<Printer> 打印机1;
@@ -219,6 +221,7 @@ private:
     void createLeftPane();
     void createRightPane();
     void createTopBar();
+    void setFormTabOrder();
     void drawUnderlines(std::initializer_list<QLineEdit *> fields);
     void fillMedicineList();
     void loadSettingsRow();
@@ -234,4 +237,8 @@ private:
     QStringList pickListEntries(PickSource source);
     void OpenPickList(QLineEdit *field, PickSource source);
     void TakePickListChoice(int row);
+    void HidePickList();
+    // The strip of the sheet between the opening field and the list, which the mouse crosses
+    // on its way down to the list without closing it.
+    QRect pickListPassage() const;
 };

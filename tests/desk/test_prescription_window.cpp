@@ -9,6 +9,7 @@
 #include "tests/support/clinic_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,15 @@ QStringList itemsOf(const ItemListBox *list) {
 void pressIn(QWidget *field) {
     QTest::mousePress(field, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+// Clicks where the user would: the press goes to whatever control shows at that point of the
+// window, which need not be the widget the point was given in.
+void clickAt(QWidget *window, QWidget *widget, QPoint at) {
+    const QPoint inWindow = widget->mapTo(window, at);
+    QWidget *shown = window->childAt(inWindow);
+    QVERIFY(shown != nullptr);
+    QTest::mouseClick(shown, Qt::LeftButton, {}, shown->mapFrom(window, inWindow));
 }
 
 void clickItem(ItemListBox *list, int row) {
@@ -136,7 +146,7 @@ private slots:
         QTest::addColumn<QRect>("at");
         QTest::addColumn<QVariant>("text"); // invalid: set at creation, checked elsewhere
         QTest::addColumn<QString>("face");
-        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("pixels"); // 0: fitted to the control, checked elsewhere
         const QVariant empty = QString();
         const QVariant unchecked;
         const QString song = QStringLiteral("宋体"), yahei = QStringLiteral("微软雅黑");
@@ -170,14 +180,13 @@ private slots:
         row("列表框_显示组套", false, {16, 216, 430, 280}, unchecked, song, 16);
         row("编辑框_查姓名", false, {18, 508, 70, 24}, empty, song, 16);
         row("按钮_查", false, {98, 508, 62, 25}, QStringLiteral("查询"), song, 16);
-        row("编辑框_始", false, {168, 508, 56, 24}, QStringLiteral("2018-5-2"), song, 16);
-        row("标签23", false, {240, 508, 16, 24}, empty, song, 16);
-        row("编辑框_终", false, {256, 508, 72, 24}, QStringLiteral("2018-5-3"), song, 16);
+        row("编辑框_始", false, {168, 508, 56, 24}, QStringLiteral("2018-5-2"), song, 0);
+        row("标签23", false, {240, 508, 16, 24}, QStringLiteral("至"), song, 16);
+        row("编辑框_终", false, {256, 508, 72, 24}, QStringLiteral("2018-5-3"), song, 0);
         row("按钮22", false, {352, 508, 96, 25}, QStringLiteral("历史处方"), song, 16);
         row("超级列表框_门诊日志", false, {10, 538, 438, 254}, unchecked, song, 16);
-        // The month calendars keep a small face so that a week fits their width.
-        row("月历1", false, {-144, 776, 218, 178}, unchecked, song, 12);
-        row("月历2", false, {-120, 776, 218, 178}, unchecked, song, 12);
+        row("月历1", false, {-144, 776, 218, 178}, unchecked, song, 0);
+        row("月历2", false, {-120, 776, 218, 178}, unchecked, song, 0);
         row("按钮23", false, {531, 16, 120, 40}, QStringLiteral("新建"), song, 16);
         row("按钮24", false, {664, 16, 120, 40}, QStringLiteral("续开"), song, 16);
         row("按钮_保存日志", false, {797, 16, 120, 40}, QStringLiteral("保存"), song, 16);
@@ -212,7 +221,8 @@ private slots:
         if (text.isValid())
             QCOMPARE(shownText(widget), text.toString());
         QCOMPARE(widget->font().family(), face);
-        QCOMPARE(widget->font().pixelSize(), pixels);
+        if (pixels != 0)
+            QCOMPARE(widget->font().pixelSize(), pixels);
     }
 
     // The history date boxes are narrower than their preset dates: the dates show from the
@@ -295,6 +305,9 @@ private slots:
             auto *label = control<QLabel>(w, QString::fromUtf8(usage.name));
             QCOMPARE(label->text(), QString::fromUtf8(usage.caption));
             QCOMPARE(label->geometry().topLeft(), QPoint(usage.left, 754));
+            // Each caption ends a few pixels before the next label begins.
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(textWidth + 4 <= label->width(), usage.name);
         }
         const char *captions[] = {"抗生素",   "输液",     "心血管",     "呼吸", "神经",
                                   "内分泌",   "解热镇痛", "维生素激素", "外用", "中成药",
@@ -438,15 +451,17 @@ private slots:
         QCOMPARE(control<ItemListBox>(second, QStringLiteral("列表框_药品"))->count(), catalogue);
     }
 
-    void pickListHangsUnderItsField_data() {
+    // Aligned with its field and as wide, the list hangs below the patient form: directly
+    // under the field it would cover other fields, whose clicks would then pick an entry.
+    void pickListHangsBelowTheFormUnderItsField_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QRect>("placed");
-        QTest::newRow("name") << "编辑框_姓名" << QRect(80, 109, 64, 392);
-        QTest::newRow("diagnosis") << "编辑框_诊断" << QRect(80, 175, 104, 392);
-        QTest::newRow("address") << "编辑框_住址" << QRect(80, 142, 176, 392);
-        QTest::newRow("department") << "编辑框_科别" << QRect(336, 109, 66, 392);
+        QTest::newRow("name") << "编辑框_姓名" << QRect(80, 208, 64, 392);
+        QTest::newRow("diagnosis") << "编辑框_诊断" << QRect(80, 208, 104, 392);
+        QTest::newRow("address") << "编辑框_住址" << QRect(80, 208, 176, 392);
+        QTest::newRow("department") << "编辑框_科别" << QRect(336, 208, 66, 392);
     }
-    void pickListHangsUnderItsField() {
+    void pickListHangsBelowTheFormUnderItsField() {
         QFETCH(QString, field);
         QFETCH(QRect, placed);
         ClinicFixture f;
@@ -456,6 +471,111 @@ private slots:
         QVERIFY(list->isVisible());
         QCOMPARE(list->geometry(), placed);
         QCOMPARE(list->parentWidget()->objectName(), QStringLiteral("画板1"));
+        for (QLineEdit *other : list->parentWidget()->findChildren<QLineEdit *>())
+            QVERIFY2(!other->geometry().intersects(list->geometry()),
+                     qPrintable(other->objectName()));
+    }
+
+    // After a choice the focus stays in the field that received it, without a selection, so
+    // the next key adds to that field and never replaces the name.
+    void choiceKeepsTheFocusInItsField_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("department") << "编辑框_科别";
+        QTest::newRow("address") << "编辑框_住址";
+        QTest::newRow("diagnosis") << "编辑框_诊断";
+    }
+    void choiceKeepsTheFocusInItsField() {
+        QFETCH(QString, field);
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        auto *name = control<QLineEdit>(w, QStringLiteral("编辑框_姓名"));
+        auto *box = control<QLineEdit>(w, field);
+        auto *list = control<ItemListBox>(w, QStringLiteral("列表框_弹出下拉"));
+        name->setText(QStringLiteral("张三"));
+        clickAt(w, box, QPoint(5, 5));
+        QVERIFY(list->isVisible());
+        const QRect item = list->visualRect(list->model()->index(1, 0));
+        clickAt(w, list->viewport(), item.center());
+        QCoreApplication::processEvents();
+        QVERIFY(!list->isVisible());
+        QCOMPARE(box->text(), list->itemText(1));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QVERIFY(!box->hasSelectedText());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+        QCOMPARE(box->text(), list->itemText(1) + QStringLiteral("a"));
+        QCOMPARE(name->text(), QStringLiteral("张三"));
+    }
+
+    // With the name list open, a click where another field shows reaches that field; a
+    // click elsewhere, or the focus moving to another field, closes the list.
+    void nameListNeverTakesAClickMeantForAnotherField_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("listStaysForIt"); // the field opens a list of its own
+        QTest::newRow("address") << "编辑框_住址" << true;
+        QTest::newRow("diagnosis") << "编辑框_诊断" << true;
+        QTest::newRow("complaint") << "编辑框_主诉" << false;
+    }
+    void nameListNeverTakesAClickMeantForAnotherField() {
+        QFETCH(QString, field);
+        QFETCH(bool, listStaysForIt);
+        ClinicFixture f;
+        addVisit(f, QStringLiteral("王五"));
+        addVisit(f, QStringLiteral("赵六"));
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        auto *name = control<QLineEdit>(w, QStringLiteral("编辑框_姓名"));
+        auto *box = control<QLineEdit>(w, field);
+        auto *list = control<ItemListBox>(w, QStringLiteral("列表框_弹出下拉"));
+        clickAt(w, name, QPoint(5, 5));
+        QVERIFY(list->isVisible());
+        // Near the field's left end, under the name field's column.
+        clickAt(w, box, QPoint(10, box->height() / 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(name->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(list->isVisible(), listStaysForIt);
+        if (listStaysForIt)
+            QCOMPARE(AppGlobals::PickListTargetHwnd.data(), box);
+    }
+
+    void pickListClosesOnAPressElsewhereOrAFocusMove() {
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        auto *name = control<QLineEdit>(w, QStringLiteral("编辑框_姓名"));
+        auto *list = control<ItemListBox>(w, QStringLiteral("列表框_弹出下拉"));
+        clickAt(w, name, QPoint(5, 5));
+        QVERIFY(list->isVisible());
+        clickAt(w, control<QPushButton>(w, QStringLiteral("按钮_查")), QPoint(5, 5));
+        QVERIFY(!list->isVisible());
+
+        clickAt(w, name, QPoint(5, 5));
+        QVERIFY(list->isVisible());
+        QTest::keyClick(name, Qt::Key_Tab);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("编辑框_姓别"));
+    }
+
+    // Tab walks the patient form as it reads, through the prescription to the footer.
+    void tabWalksTheFormAndThePrescription() {
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        const QStringList order = {"编辑框_姓名", "编辑框_姓别", "编辑框_年龄", "编辑框_科别",
+                                   "编辑框_住址", "编辑框_电话", "编辑框_诊断", "编辑框_过敏史",
+                                   "编辑框_日期", "编辑框_主诉", "编辑框_处方", "编辑框6"};
+        control<QWidget>(w, order.first())->setFocus();
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        }
+        QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("编辑框_处方"))->toPlainText(),
+                 QString());
     }
 
     void departmentsInOrderAndAChoiceArrivesWhole() {
@@ -507,7 +627,7 @@ private slots:
         address->setText(QStringLiteral("城关镇"));
         pressIn(address);
         pressIn(diagnosis);
-        QCOMPARE(list->geometry().topLeft(), QPoint(80, 175));
+        QCOMPARE(list->geometry().topLeft(), QPoint(80, 208));
         QCOMPARE(list->itemText(0), QStringLiteral("上呼吸道感染"));
         address->setFocus();
         clickItem(list, 1);
@@ -546,11 +666,11 @@ private slots:
         auto *address = control<QLineEdit>(w, QStringLiteral("编辑框_住址"));
         auto *list = control<ItemListBox>(w, QStringLiteral("列表框_弹出下拉"));
         pressIn(address);
-        // Straight down from the field onto the list: the list begins at the field's edge.
+        // Straight down from the field onto the list, across the fields and the bare strips
+        // of sheet between them.
         const QPoint fieldBottom(address->x() + 10, address->geometry().bottom());
-        QTest::mouseMove(sheet, fieldBottom);
-        QTest::mouseMove(sheet, fieldBottom + QPoint(0, 1));
-        QTest::mouseMove(sheet, fieldBottom + QPoint(0, 40));
+        for (int y = fieldBottom.y(); y <= list->y() + 20; y += 2)
+            QTest::mouseMove(sheet, QPoint(fieldBottom.x(), y));
         QVERIFY(list->isVisible());
         QTest::mouseMove(sheet, QPoint(430, 130));
         QVERIFY(!list->isVisible());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The desk's visit list: name search, history by date range, the date boxes with their
 // calendars, re-selection after a refill and loading a clicked visit.
+#include "clinic/util/window_helpers.h"
 #include "tests/desk/visit_desk.h"
 
 namespace {
@@ -20,6 +21,10 @@ class TestVisitList : public QObject {
     Q_OBJECT
 
 private slots:
+    // The faces the program maps at start: the calendars and date boxes fit their texts in
+    // the fonts a user sees.
+    void initTestCase() { InstallFontSubstitutes(); }
+
     void listsEveryVisitNewestFirst() {
         VisitDesk desk(datedVisits);
         QCOMPARE(desk.listedNames(), QStringList({"己", "戊", "丁", "丙", "乙", "甲"}));
@@ -118,7 +123,9 @@ private slots:
         QCOMPARE(desk.listedNames(), QStringList({"O'Neil"}));
     }
 
-    void refillSelectsTheRememberedRowIndex() {
+    // A refill highlights the row of the visit the form holds where the refilled list shows
+    // it, and no row where it does not; a row index alone never stands for a visit.
+    void refillHighlightsTheFormsVisit() {
         VisitDesk desk({{"王一", "2018-05-01"},
                         {"李一", "2018-05-01"},
                         {"王二", "2018-05-01"},
@@ -134,13 +141,12 @@ private slots:
         search->setFocus();
         VisitDesk::type(search, "王");
         QCOMPARE(desk.listedNames(), QStringList({"王五", "王四", "王三", "王二", "王一"}));
-        QCOMPARE(desk.visits->selectedRow(), 3);
-        QCOMPARE(desk.visits->cell(3, 0), QStringLiteral("王二"));
-
-        search->setFocus();
-        VisitDesk::type(search, "四");
-        QCOMPARE(desk.listedNames(), QStringList({"王四"}));
         QCOMPARE(desk.visits->selectedRow(), -1);
+
+        VisitDesk::replaceText(search, "李");
+        QCOMPARE(desk.listedNames(), QStringList({"李二", "李一"}));
+        QCOMPARE(desk.visits->selectedRow(), 0);
+        QCOMPARE(desk.visits->cell(0, 0), QStringLiteral("李二"));
         // The form keeps the visit loaded by the click.
         QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("李二"));
     }
@@ -166,8 +172,8 @@ private slots:
                        {"编辑框_过敏史", "未发现"},
                        {"编辑框_日期", "2020-01-01"},
                        {"编辑框_处方", "别的处方"}});
-        desk.card->setPlainText(QStringLiteral("卡片"));
         QVERIFY(desk.visits->rowCount() == 2);
+        QVERIFY(desk.db().execute(QStringLiteral("update yaopin set yongfa = '静脉滴注'")));
         QVERIFY(desk.pickMedicine("测试药 10g"));
         QCOMPARE(desk.billing->rowCount(), 1);
         const QString cardBefore = desk.card->toPlainText();
@@ -182,9 +188,38 @@ private slots:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(desk.edit(it.key())->text(), it.value());
         QCOMPARE(desk.prescription->toPlainText(), QStringLiteral("阿莫西林\n   用法：口服\n\n"));
-        QCOMPARE(desk.billing->rowCount(), 1);
-        QCOMPARE(desk.card->toPlainText(), cardBefore);
         QCOMPARE(AppGlobals::VisitListSelectedRow, 0);
+        // The previous patient's bill is gone; the settled visit shows its stored total, and
+        // the card follows the loaded prescription (nothing injected in it).
+        QCOMPARE(desk.billing->rowCount(), 0);
+        QCOMPARE(desk.w->findChild<QLabel *>("标签_总价")->text(),
+                 QStringLiteral("合计金额(￥)：30元"));
+        for (const char *fee : {"编辑框9", "编辑框10", "编辑框11"})
+            QCOMPARE(desk.edit(fee)->text(), QString());
+        QVERIFY(cardBefore != QString());
+        QCOMPARE(desk.card->toPlainText(), QString());
+    }
+
+    // A long text loaded into a narrow field shows from its start.
+    void loadedFieldsShowTheStartOfLongTexts() {
+        VisitDesk desk;
+        const QString address = QStringLiteral("北京市朝阳区建国路八十八号院三号楼");
+        QVERIFY(desk.db().execute(
+            QStringLiteral("insert into 门诊日志 (姓名,住址,主诉,内容,就诊日期,是否结算) values "
+                           "(?,?,?,'处方','2018-06-18','未结算')"),
+            {"李娜", address,
+             QStringLiteral("咳嗽三天伴发热两天，夜间加重，自服感冒药及止咳糖浆三天无明显好转")}));
+        desk.f.main.记录集1.close();
+        desk.click("按钮_查");
+        desk.clickVisit(0);
+        for (const char *name : {"编辑框_住址", "编辑框_主诉"}) {
+            QLineEdit *box = desk.edit(name);
+            QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) > box->width());
+            QCOMPARE(box->cursorPosition(), 0);
+            const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            QVERIFY2(cursor.left() <= 4, qPrintable(QString::number(cursor.left())));
+        }
+        QCOMPARE(desk.edit("编辑框_住址")->text(), address);
     }
 
     void pressInADateBoxShowsItsCalendarBelowIt() {
@@ -248,6 +283,100 @@ private slots:
         VisitDesk::pickDate(desk.calendar2, QDate(2018, 5, 20));
         QCOMPARE(desk.edit("编辑框_终")->text(), QStringLiteral("2018-5-20"));
         QVERIFY(!desk.calendar2->isVisible());
+    }
+
+    // Every day of a month can be clicked: the seven columns and the day names show whole
+    // within the calendar, whichever language names the days.
+    void calendarsShowAllSevenColumns_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("box");
+        for (const char *locale : {"C", "zh_CN"}) {
+            QTest::addRow("%s start", locale) << locale << "编辑框_始";
+            QTest::addRow("%s end", locale) << locale << "编辑框_终";
+        }
+    }
+    void calendarsShowAllSevenColumns() {
+        QFETCH(QString, locale);
+        QFETCH(QString, box);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        VisitDesk desk;
+        QLocale::setDefault(before);
+        QTest::mouseClick(desk.edit(box), Qt::LeftButton);
+        QCalendarWidget *calendar = box == "编辑框_始" ? desk.calendar1 : desk.calendar2;
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(calendar->size(), QSize(218, 178));
+        QCOMPARE(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+        auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QAbstractItemModel *model = view->model();
+        QCOMPARE(model->columnCount(), 7);
+        const QRect shown = calendar->rect();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column = 0; column < 7; ++column) {
+                const QRect cell = view->visualRect(model->index(row, column));
+                const QRect inCalendar(view->viewport()->mapTo(calendar, cell.topLeft()),
+                                       cell.size());
+                QVERIFY2(shown.contains(inCalendar),
+                         qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
+                const QString text = model->index(row, column).data().toString();
+                QVERIFY2(calendar->fontMetrics().horizontalAdvance(text) <= cell.width(),
+                         qPrintable(text));
+            }
+        }
+        // The first row names the days, in the calendar's language.
+        const QString dayName = model->index(0, 0).data().toString();
+        QCOMPARE(dayName,
+                 QLocale(locale).dayName(calendar->firstDayOfWeek(), QLocale::ShortFormat));
+    }
+
+    // The history date boxes show a whole date, even one of ten characters.
+    void dateBoxesShowWholeDates_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("date");
+        for (const char *box : {"编辑框_始", "编辑框_终"}) {
+            QTest::addRow("%s preset", box) << box << "2018-5-2";
+            QTest::addRow("%s longest", box) << box << "2026-12-28";
+        }
+    }
+    void dateBoxesShowWholeDates() {
+        QFETCH(QString, box);
+        QFETCH(QString, date);
+        VisitDesk desk;
+        QLineEdit *edit = desk.edit(box);
+        edit->setText(date);
+        // A text wider than the box scrolls when the cursor goes to its end: the cursor then
+        // stands less than the text's width from where it stood at the start.
+        const auto cursorX = [edit](int position) {
+            edit->setCursorPosition(position);
+            return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        };
+        const int atStart = cursorX(0);
+        const int atEnd = cursorX(int(date.size()));
+        QCOMPARE(atEnd - atStart, edit->fontMetrics().horizontalAdvance(date));
+        QCOMPARE(cursorX(0), atStart);
+        QVERIFY(atEnd < edit->width());
+    }
+
+    // After "结束日期不能小于开始日期" the end calendar stays open for a new pick, until the
+    // user clicks somewhere else.
+    void endCalendarClosesOnAClickElsewhere() {
+        VisitDesk desk(datedVisits);
+        VisitDesk::replaceText(desk.edit("编辑框_始"), "2018-5-12");
+        VisitDesk::replaceText(desk.edit("编辑框_终"), "2018-5-3");
+        desk.click("按钮22");
+        QVERIFY(desk.calendar2->isVisible());
+        desk.clickVisit(desk.visits->rowCount() - 1);
+        QVERIFY(!desk.calendar2->isVisible());
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("甲"));
+
+        // Clicks in the calendar itself leave it open.
+        VisitDesk::replaceText(desk.edit("编辑框_终"), "2018-5-3");
+        desk.click("按钮22");
+        QVERIFY(desk.calendar2->isVisible());
+        auto *view =
+            desk.calendar2->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(desk.calendar2->isVisible());
     }
 };
 

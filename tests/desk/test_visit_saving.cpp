@@ -139,12 +139,13 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        VisitDesk desk;
+        VisitDesk desk({}, priced);
         VisitRecord form = patient;
         form.remove(field);
         desk.fillForm(form);
         if (!text.isEmpty())
             desk.fillForm({{field, text}});
+        QVERIFY(desk.pickMedicine("甲药 1g"));
         desk.click("按钮32");
         QCOMPARE(desk.f.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(desk.storedVisits().size(), message.isEmpty() ? 1 : 0);
@@ -156,7 +157,6 @@ private slots:
         QTest::addColumn<QStringList>("picks");
         QTest::addColumn<QString>("total");
         QTest::newRow("12.5 + 3.8") << QStringList{"甲药 1g", "乙药 2g"} << "16.3";
-        QTest::newRow("empty grid") << QStringList{} << "0";
         QTest::newRow("unrounded single sum") << QStringList{"丙药 1g", "丁药 2g"} << "3.3000002";
     }
     void settleStoresTheBilledTotal() {
@@ -172,10 +172,55 @@ private slots:
         QCOMPARE(stored.first()["总价"], total);
         QCOMPARE(stored.first()["是否结算"], QStringLiteral("已结算"));
         auto *label = desk.w->findChild<QLabel *>("标签_总价");
-        if (!picks.isEmpty())
-            QCOMPARE(label->text(), QStringLiteral("合计金额(￥)：%1元").arg(total));
+        QCOMPARE(label->text(), QStringLiteral("合计金额(￥)：%1元").arg(total));
         QCOMPARE(desk.visits->cell(0, 4), QStringLiteral("已结算"));
         QCOMPARE(desk.visits->selectedRow(), 0);
+    }
+
+    // A bill belongs to one visit: settling without billed medicines stores nothing, and a
+    // stored amount is never replaced by another patient's bill or by 0.
+    void settleWithAnEmptyBillStoresNothing_data() {
+        QTest::addColumn<QString>("before"); // how the desk reaches an empty bill
+        QTest::newRow("fresh desk") << "";
+        QTest::newRow("loaded visit") << "load";
+        QTest::newRow("new visit") << "按钮23";
+        QTest::newRow("continue") << "按钮24";
+    }
+    void settleWithAnEmptyBillStoresNothing() {
+        QFETCH(QString, before);
+        VisitDesk desk({{"王五", "2018-01-03"}}, priced);
+        desk.fillForm(patient);
+        if (!before.isEmpty()) {
+            QVERIFY(desk.pickMedicine("甲药 1g"));
+            desk.click("按钮32");
+            QCOMPARE(desk.storedVisits().last()["总价"], QStringLiteral("12.5"));
+            if (before == "load")
+                desk.clickVisit(1);
+            else
+                desk.click(before);
+            QCOMPARE(desk.billing->rowCount(), 0);
+            QCOMPARE(desk.w->findChild<QLabel *>("标签_总价")->text(),
+                     QStringLiteral("合计金额(￥)：0 元"));
+            for (const char *fee : {"编辑框9", "编辑框10", "编辑框11"})
+                QCOMPARE(desk.edit(fee)->text(), QString());
+            desk.fillForm(with(patient, "编辑框_处方", "复诊处方"));
+        }
+        const QList<VisitRecord> stored = desk.storedVisits();
+
+        desk.click("按钮32");
+        QCOMPARE(desk.f.dialogs.texts(), QStringList{"结算清单为空，请先选药划价"});
+        QCOMPARE(desk.storedVisits(), stored);
+        QCOMPARE(stored.first()["是否结算"], QStringLiteral("未结算"));
+        QCOMPARE(stored.first()["总价"], QString());
+
+        // Billed again, the visit is settled with its own bill only.
+        QVERIFY(desk.pickMedicine("乙药 2g"));
+        desk.click("按钮32");
+        const QList<VisitRecord> after = desk.storedVisits();
+        const VisitRecord settled = before == "load" ? after.first() : after.last();
+        QCOMPARE(settled["总价"], QStringLiteral("3.8"));
+        QCOMPARE(settled["是否结算"], QStringLiteral("已结算"));
+        QCOMPARE(after.size(), stored.size() + (before == "load" ? 0 : 1));
     }
 
     void settleAndUndoActOnTheSelectedVisit() {
@@ -261,42 +306,72 @@ private slots:
         QCOMPARE(desk.storedVisits().first()["是否结算"], QStringLiteral("已结算"));
     }
 
-    // A refill selects the remembered row index, which may show another visit than the
-    // form holds: saving, settling or undoing then never writes the form over that visit.
-    void aReselectedOtherVisitIsNeverOverwritten_data() {
+    // Save, settle and undo act on the visit the form holds, whatever row the refilled list
+    // shows: a search that hides that visit selects no row and stores no second copy.
+    void searchThenActUpdatesTheFormsVisit_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<int>("visitsAfter");
-        QTest::newRow("save") << "按钮_保存日志" << QStringList() << 5;
-        QTest::newRow("settle") << "按钮32" << QStringList() << 5;
-        QTest::newRow("undo") << "按钮_撤销结算" << QStringList{"请选择一名患者"} << 4;
+        QTest::addColumn<QString>("settled");
+        QTest::newRow("save") << "按钮_保存日志"
+                              << "未结算";
+        QTest::newRow("settle") << "按钮32"
+                                << "已结算";
+        QTest::newRow("undo") << "按钮_撤销结算"
+                              << "未结算";
     }
-    void aReselectedOtherVisitIsNeverOverwritten() {
+    void searchThenActUpdatesTheFormsVisit() {
         QFETCH(QString, button);
-        QFETCH(QStringList, messages);
-        QFETCH(int, visitsAfter);
+        QFETCH(QString, settled);
         VisitDesk desk({{"王一", "2018-05-01"},
                         {"王二", "2018-05-02"},
                         {"李一", "2018-05-03"},
-                        {"王三", "2018-05-04"}});
+                        {"王三", "2018-05-04"}},
+                       priced);
         desk.clickVisit(1);
         QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("李一"));
         VisitDesk::replaceText(desk.edit("编辑框_电话"), "13800138000");
+        QVERIFY(desk.pickMedicine("甲药 1g"));
         QLineEdit *search = desk.edit("编辑框_查姓名");
         search->setFocus();
         VisitDesk::type(search, "王");
         QCOMPARE(desk.listedNames(), QStringList({"王三", "王二", "王一"}));
-        QCOMPARE(desk.visits->selectedRow(), 1);
+        QCOMPARE(desk.visits->selectedRow(), -1);
         const QList<VisitRecord> before = desk.storedVisits();
 
         desk.click(button);
-        QCOMPARE(desk.f.dialogs.texts(), messages);
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
         const QList<VisitRecord> after = desk.storedVisits();
-        QCOMPARE(after.size(), visitsAfter);
-        for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(after.size(), before.size());
+        for (int i : {0, 1, 3})
             QCOMPARE(after[i], before[i]);
-        if (visitsAfter > before.size())
-            QCOMPARE(after.last()["姓名"], QStringLiteral("李一"));
+        QCOMPARE(after[2]["姓名"], QStringLiteral("李一"));
+        QCOMPARE(after[2]["电话"], QStringLiteral("13800138000"));
+        QCOMPARE(after[2]["是否结算"], settled);
+        QCOMPARE(desk.listedNames(), QStringList({"王三", "王二", "王一"}));
+        QCOMPARE(desk.visits->selectedRow(), -1);
+    }
+
+    // The receptionist's case: a new patient saved, a search that highlights another row,
+    // then save again.
+    void saveSearchSaveStoresOneVisit() {
+        VisitDesk desk(QList<StoredVisit>{{"张三丰", "2018-05-01"}});
+        desk.fillForm(with(patient, "编辑框_姓名", "李四"));
+        desk.click("按钮_保存日志");
+        QLineEdit *search = desk.edit("编辑框_查姓名");
+        search->setFocus();
+        VisitDesk::type(search, "张");
+        QCOMPARE(desk.listedNames(), QStringList({"张三丰"}));
+        QCOMPARE(desk.visits->selectedRow(), -1);
+        VisitDesk::replaceText(desk.edit("编辑框_主诉"), "咳嗽五天");
+        desk.click("按钮_保存日志");
+        const QList<VisitRecord> stored = desk.storedVisits();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.first()["姓名"], QStringLiteral("张三丰"));
+        QCOMPARE(stored.last()["姓名"], QStringLiteral("李四"));
+        QCOMPARE(stored.last()["主诉"], QStringLiteral("咳嗽五天"));
+        // Listed again, its row is the highlighted one.
+        VisitDesk::replaceText(search, "");
+        QCOMPARE(desk.listedNames(), QStringList({"李四", "张三丰"}));
+        QCOMPARE(desk.visits->selectedRow(), 0);
     }
 
     void updateRefillsTheSearchedList() {
@@ -329,13 +404,23 @@ private slots:
         QCOMPARE(desk.edit("编辑框_姓别")->text(), QStringLiteral("男"));
         QCOMPARE(desk.edit("编辑框_过敏史")->text(), QStringLiteral("青霉素"));
         QCOMPARE(desk.edit("编辑框_日期")->text(), QDate::currentDate().toString("yyyy-MM-dd"));
-        QCOMPARE(desk.billing->rowCount(), 1);
         QCOMPARE(desk.visits->selectedRow(), -1);
         QCOMPARE(AppGlobals::VisitListSelectedRow, remembered);
+        // The previous patient's bill goes with them.
+        QCOMPARE(desk.billing->rowCount(), 0);
+        QCOMPARE(desk.w->findChild<QLabel *>("标签_总价")->text(),
+                 QStringLiteral("合计金额(￥)：0 元"));
+        for (const char *fee : {"编辑框9", "编辑框10", "编辑框11"})
+            QCOMPARE(desk.edit(fee)->text(), QString());
 
-        desk.fillForm({{"编辑框_姓名", "李四"}, {"编辑框_处方", "维生素C"}});
+        desk.fillForm(
+            {{"编辑框_姓名", "李四"}, {"编辑框_电话", "13900139000"}, {"编辑框_处方", "维生素C"}});
         desk.click("按钮_保存日志");
         QCOMPARE(desk.storedVisits().size(), 2);
+        QVERIFY(desk.pickMedicine("乙药 2g"));
+        desk.click("按钮32");
+        QCOMPARE(desk.storedVisits().last()["姓名"], QStringLiteral("李四"));
+        QCOMPARE(desk.storedVisits().last()["总价"], QStringLiteral("3.8"));
     }
 
     void continueKeepsTheParticularsForASecondVisit() {
@@ -414,9 +499,10 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, selectVisit);
         QFETCH(QString, caption);
-        VisitDesk desk({{"张三", "2018-01-01", "已结算", "9"}, {"李四", "2018-01-02"}});
+        VisitDesk desk({{"张三", "2018-01-01", "已结算", "9"}, {"李四", "2018-01-02"}}, priced);
         if (selectVisit)
             desk.clickVisit(1);
+        QVERIFY(desk.pickMedicine("甲药 1g"));
         const QString tooLong = QString(300, u'药');
         desk.fillForm(with(patient, "编辑框_处方", tooLong));
         const QList<VisitRecord> before = desk.storedVisits();

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/ui/month_calendar.h"
+
+#include "clinic/ui/press_elsewhere.h"
+
+#include <algorithm>
+
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
+
+namespace {
+
+constexpr int kLargestPixels = 12;
+constexpr int kSmallestPixels = 8;
+// Columns of a month: the seven days of the week; rows: the day names and six weeks.
+constexpr int kColumns = 7;
+constexpr int kRows = 7;
+// Room a cell keeps around its text.
+constexpr int kCellPadding = 4;
+
+// Whether the day names and the widest day number fit a cell of that size.
+bool textFits(const QFont &font, const QLocale &locale, QSize cell) {
+    const QFontMetrics metrics(font);
+    int widest = metrics.horizontalAdvance(QStringLiteral("28"));
+    for (int day = 1; day <= 7; ++day)
+        widest =
+            std::max(widest, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
+    return widest + kCellPadding <= cell.width() && metrics.height() <= cell.height();
+}
+
+// The width a line edit gives its text: inside its frame, its text margins and the two
+// pixels it keeps on either side.
+int textWidth(const QLineEdit *box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins margins = box->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2;
+}
+
+} // namespace
+
+void SetUpMonthCalendar(QCalendarWidget *calendar, const QList<QWidget *> &dateBoxes) {
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    // The headers keep a minimum section size that grows with the interface font and would
+    // push the last column out of the calendar; the cells share the room evenly instead.
+    days->horizontalHeader()->setMinimumSectionSize(0);
+    days->verticalHeader()->setMinimumSectionSize(0);
+
+    // The navigation bar above the days takes about two lines of the font.
+    QFont font = calendar->font();
+    for (int pixels = kLargestPixels; pixels >= kSmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const int barHeight = 2 * QFontMetrics(font).height();
+        const QSize cell(calendar->width() / kColumns, (calendar->height() - barHeight) / kRows);
+        if (textFits(font, calendar->locale(), cell))
+            break;
+    }
+    calendar->setFont(font);
+
+    QList<QPointer<QWidget>> openers;
+    for (QWidget *box : dateBoxes)
+        openers.append(box);
+    HideOnPressElsewhere(calendar, [openers] {
+        QList<QWidget *> widgets;
+        for (const QPointer<QWidget> &box : openers)
+            if (box)
+                widgets.append(box);
+        return widgets;
+    });
+}
+
+void FitDateBoxFont(const QList<QLineEdit *> &boxes) {
+    if (boxes.isEmpty())
+        return;
+    const QString widestDate = QStringLiteral("2026-12-28");
+    QFont font = boxes.first()->font();
+    const int ownPixels = QFontInfo(font).pixelSize();
+    for (int pixels = ownPixels; pixels >= kSmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const int needed = QFontMetrics(font).horizontalAdvance(widestDate);
+        if (std::all_of(boxes.cbegin(), boxes.cend(),
+                        [needed](const QLineEdit *box) { return needed <= textWidth(box); }))
+            break;
+    }
+    for (QLineEdit *box : boxes)
+        box->setFont(font);
+}

@@ -4,6 +4,7 @@
 #include "clinic/platform/printer.h"
 #include "clinic/util/gbk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -80,16 +81,9 @@ void beginA5(Printer &printer, const DeskPrintTexts &desk, const QString &kind) 
     printer.beginJob({kA5Mm, number.trimmed(), kind});
 }
 
-} // namespace
-
-int CentredX(const Printer &printer, const QString &text) {
-    const double bytes = double(Gbk::byteLength(text));
-    const double halfWidth = bytes * printer.font().size * kMmPerBytePoint / 2.0;
-    return 10 * int(std::trunc(kHalfPageMm - halfWidth));
-}
-
-void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
-    beginA5(printer, desk, QStringLiteral("处方笺"));
+// The sheet down to the rule above the prescription and the empty line below it: the
+// number, the clinic, the title and the patient's particulars.
+void printSheetHeading(Printer &printer, const DeskPrintTexts &desk) {
     printNumber(printer, desk.number);
 
     useFont(printer, kYahei, 8);
@@ -132,10 +126,32 @@ void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
     printer.print(kRule);
     printer.setBold(false);
     endFieldLine(printer);
+}
 
-    useFont(printer, kSong, 11);
-    printer.setPosition(kLeft);
-    printer.print(desk.prescription);
+} // namespace
+
+int CentredX(const Printer &printer, const QString &text) {
+    const double bytes = double(Gbk::byteLength(text));
+    const double halfWidth = bytes * printer.font().size * kMmPerBytePoint / 2.0;
+    return 10 * int(std::trunc(kHalfPageMm - halfWidth));
+}
+
+void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
+    beginA5(printer, desk, QStringLiteral("处方笺"));
+    printSheetHeading(printer, desk);
+    // Every page has the room the first one has between its heading and the footer's rule.
+    const int linesPerPage =
+        std::max(1, int((kFooterRuleY - printer.positionY()) / printer.lineHeight()));
+    const QList<QStringList> pages = PrescriptionPages(desk.prescription, linesPerPage);
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        if (page > 0) {
+            printer.newPage();
+            printSheetHeading(printer, desk);
+        }
+        useFont(printer, kSong, 11);
+        printer.setPosition(kLeft);
+        printer.print(pages[page].join(QStringLiteral("\r\n")));
+    }
 
     useFont(printer, kSong, 11);
     printer.setPosition(kLeft, kFooterRuleY);
@@ -150,6 +166,30 @@ void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
     printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
                       desk.otherFees + QStringLiteral("   合计：") + desk.total);
     printer.endJob();
+}
+
+QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage) {
+    // An entry is a run of lines ended by an empty line.
+    QList<QStringList> entries{{}};
+    for (const QString &line : prescription.split(QStringLiteral("\r\n"))) {
+        entries.last().append(line);
+        if (line.isEmpty())
+            entries.append(QStringList());
+    }
+    if (entries.last().isEmpty())
+        entries.removeLast();
+
+    QList<QStringList> pages{{}};
+    for (const QStringList &entry : entries) {
+        if (!pages.last().isEmpty() && pages.last().size() + entry.size() > linesPerPage)
+            pages.append(QStringList());
+        for (const QString &line : entry) {
+            if (pages.last().size() == linesPerPage)
+                pages.append(QStringList());
+            pages.last().append(line);
+        }
+    }
+    return pages;
 }
 
 void PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {

@@ -38,6 +38,13 @@ public:
     // Prints the text, then moves one line of the current font down to the x last set.
     virtual void printLine(const QString &text = {}) = 0;
 
+    // Continues the job on a new page of the same paper; font and x stay, y is to be set.
+    virtual void newPage() = 0;
+    // Where the next line would start, and the height of one line of the current font, both
+    // in tenths of a millimetre: what a layout needs to know whether its text still fits.
+    virtual double positionY() const = 0;
+    virtual double lineHeight() const = 0;
+
     virtual void endJob() = 0;
 
 private:

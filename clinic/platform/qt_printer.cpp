@@ -144,6 +144,19 @@ void QtPrinter::printLine(const QString &text) {
     m_page->newLine(qtFont(font()));
 }
 
+void QtPrinter::newPage() {
+    if (m_page)
+        m_page->printer.newPage();
+}
+
+double QtPrinter::positionY() const {
+    return m_page ? m_page->y : 0.0;
+}
+
+double QtPrinter::lineHeight() const {
+    return m_page ? m_page->metrics(qtFont(font())).lineSpacing() / m_page->devicePerTenth : 0.0;
+}
+
 void QtPrinter::endJob() {
     if (!m_page)
         return;

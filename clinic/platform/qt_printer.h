@@ -19,6 +19,9 @@ public:
     void setPosition(int x, std::optional<int> y = std::nullopt) override;
     void print(const QString &text) override;
     void printLine(const QString &text = {}) override;
+    void newPage() override;
+    double positionY() const override;
+    double lineHeight() const override;
     void endJob() override;
 
     // The PDF file written by the last job; empty when it went to a printer or failed.

@@ -35,15 +35,28 @@ void RecordingPrinter::setBold(bool bold) {
 }
 
 void RecordingPrinter::setPosition(int x, std::optional<int> y) {
+    if (y)
+        m_y = *y;
     operations << (y ? QStringLiteral("at %1,%2").arg(x).arg(*y) : QStringLiteral("at %1").arg(x));
 }
 
 void RecordingPrinter::print(const QString &text) {
     operations << withText("print", text);
+    m_y += lineHeight() * double(text.count(QStringLiteral("\r\n")));
 }
 
 void RecordingPrinter::printLine(const QString &text) {
     operations << withText("line", text);
+    m_y += lineHeight() * double(1 + text.count(QStringLiteral("\r\n")));
+}
+
+void RecordingPrinter::newPage() {
+    operations << QStringLiteral("page");
+}
+
+double RecordingPrinter::lineHeight() const {
+    constexpr double tenthsPerPoint = 254.0 / 72.0;
+    return 1.2 * font().size * tenthsPerPoint;
 }
 
 void RecordingPrinter::endJob() {

@@ -103,6 +103,66 @@ private slots:
         QCOMPARE(printer.font().bold, false);
     }
 
+    // A prescription longer than the room above the footer goes on over a second page that
+    // repeats the heading; the footer closes the last page; no line is lost.
+    void longPrescriptionContinuesOnASecondPage() {
+        DeskPrintTexts desk = filledDesk();
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i)
+            lines << QStringLiteral("药品%1 10mg").arg(i) << QString();
+        desk.prescription = lines.join(QStringLiteral("\r\n"));
+        RecordingPrinter printer;
+        PrintPrescriptionJob(printer, desk);
+        const QStringList &ops = printer.operations;
+
+        QCOMPARE(ops.count(QStringLiteral("page")), 1);
+        QCOMPARE(ops.count(QStringLiteral("end")), 1);
+        const qsizetype pageAt = ops.indexOf(QStringLiteral("page"));
+        QStringList chunks;
+        QList<qsizetype> chunkAt;
+        for (qsizetype i = 0; i < ops.size(); ++i) {
+            if (ops[i].startsWith(QStringLiteral("print 药品"))) {
+                chunks << ops[i].mid(6);
+                chunkAt << i;
+            }
+        }
+        QCOMPARE(chunks.size(), 2);
+        QVERIFY(chunkAt[0] < pageAt && pageAt < chunkAt[1]);
+        QCOMPARE(chunks.join(QStringLiteral("\r\n")), desk.prescription);
+        // The first page ends with a whole entry and is full: the next entry would not fit.
+        QVERIFY(chunks[0].endsWith(QStringLiteral("10mg\r\n")));
+        const int firstPageLines = int(chunks[0].count(QStringLiteral("\r\n"))) + 1;
+        QVERIFY(firstPageLines < 40);
+        // The second page begins with the heading of the first, number included.
+        const qsizetype heading = chunkAt[0] - 1;
+        QCOMPARE(ops.mid(pageAt + 1, heading), ops.mid(1, heading));
+        // The footer follows the last page only.
+        const qsizetype footer = ops.indexOf(QStringLiteral("at 90,1800"));
+        QVERIFY(footer > chunkAt[1]);
+        QCOMPARE(ops.count(QStringLiteral("at 90,1800")), 1);
+    }
+
+    void pagesKeepEntriesTogether_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("linesPerPage");
+        QTest::addColumn<QList<QStringList>>("pages");
+        QTest::newRow("fits one page") << "甲\r\n   用法：口服\r\n\r\n"
+                                       << 10 << QList<QStringList>{{"甲", "   用法：口服", "", ""}};
+        QTest::newRow("entry moves to the next page")
+            << "甲\r\n\r\n乙\r\n   用法：口服\r\n\r\n"
+            << 4 << QList<QStringList>{{"甲", ""}, {"乙", "   用法：口服", "", ""}};
+        QTest::newRow("entry longer than a page is split")
+            << "甲\r\n一\r\n二\r\n三\r\n\r\n"
+            << 3 << QList<QStringList>{{"甲", "一", "二"}, {"三", "", ""}};
+        QTest::newRow("empty text") << "" << 5 << QList<QStringList>{{""}};
+    }
+    void pagesKeepEntriesTogether() {
+        QFETCH(QString, text);
+        QFETCH(int, linesPerPage);
+        QFETCH(QList<QStringList>, pages);
+        QCOMPARE(PrescriptionPages(text, linesPerPage), pages);
+    }
+
     void cardOfAFilledForm() {
         RecordingPrinter printer;
         PrintInfusionCardJob(printer, filledDesk());

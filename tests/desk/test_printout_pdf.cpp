@@ -62,6 +62,32 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("张三")));
     }
 
+    // Forty lines of prescription run past the footer of one A5 page: they go on over
+    // further pages, each under the heading with the patient; the footer closes the last.
+    void longPrescriptionContinuesOnFurtherPages() {
+        DeskPrintTexts desk = filledDesk();
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i)
+            lines << QStringLiteral("维生素C片 100mg") << QString();
+        desk.prescription = lines.join(QStringLiteral("\r\n"));
+        QtPrinter printer;
+        PrintPrescriptionJob(printer, desk);
+        const QString pdf = printer.lastPdfFile();
+        const int pages = PdfReader::info(pdf, QStringLiteral("Pages")).toInt();
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        int medicines = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString number = QString::number(page);
+            const QString text = PdfReader::squeezed(PdfReader::run(
+                QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"),
+                                              number, pdf, QStringLiteral("-")}));
+            QVERIFY2(text.contains(QStringLiteral("张三")), qPrintable(text));
+            QCOMPARE(text.contains(QStringLiteral("医生")), page == pages);
+            medicines += int(text.count(QStringLiteral("维生素")));
+        }
+        QCOMPARE(medicines, 20);
+    }
+
 private:
     QTemporaryDir m_folder;
 };

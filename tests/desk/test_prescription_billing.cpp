@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Picking medicines and templates on the prescription desk: entries, billing, totals, card.
 #include "clinic/data/connection.h"
+#include "clinic/data/recordset.h"
+#include "clinic/desk/infusion_card_text.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_text.h"
 #include "clinic/desk/prescription_window.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -127,6 +130,8 @@ private slots:
     void cardHoldsInjectedEntries();
     void templatePickAppendsWithoutBilling();
     void pickWithoutSelectionOrRowDoesNothing();
+    void shippedTemplatesReadRightOnTheSheetAndTheCard_data();
+    void shippedTemplatesReadRightOnTheSheetAndTheCard();
 };
 
 void TestPrescriptionBilling::categoryButtonsLayout_data() {
@@ -343,6 +348,53 @@ void TestPrescriptionBilling::pickWithoutSelectionOrRowDoesNothing() {
     QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：0 元");
     QVERIFY(desk.grandTotal->text().isEmpty());
     QVERIFY(desk.cardText().isEmpty());
+}
+
+// The templates a new database starts with, as the desk inserts them: the template's name,
+// then "用法：" with a usage (never a medicine), each medicine followed by its own usage line,
+// and every injected medicine on the card.
+void TestPrescriptionBilling::shippedTemplatesReadRightOnTheSheetAndTheCard_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");
+    ClinicFixture f;
+    QVERIFY(f.databaseOpened);
+    Recordset rs;
+    rs.bind(&f.main.数据库连接1);
+    rs.open(
+        QStringLiteral("select 名称, 内容 from 个人组套 where 类型 in ('个人组套', '中药方剂')"),
+        Recordset::SelectStatement);
+    int count = 0;
+    for (rs.first(); !rs.endReached(); rs.next(), ++count)
+        QTest::newRow(qPrintable(rs.text(u"名称"))) << rs.text(u"名称") << rs.text(u"内容");
+    QVERIFY(count >= 10);
+}
+
+void TestPrescriptionBilling::shippedTemplatesReadRightOnTheSheetAndTheCard() {
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    const QString usageMark = QStringLiteral("用法：");
+    const QString usagePrefix = QStringLiteral("   用法：");
+    // A dose marks a medicine line: "0.25g×24粒", "250ml".
+    static const QRegularExpression dose(QStringLiteral("\\d+(\\.\\d+)?\\s*(mg|g|ml)"));
+    const QStringList lines = PrescriptionText::TemplateEntry(name, content).split(CrLf);
+    QCOMPARE(lines.first(), name);
+    QVERIFY2(lines.at(1).startsWith(usagePrefix), qPrintable(lines.at(1)));
+    const QString card = InfusionCardText::FromPrescription(lines.join(CrLf));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (!lines[i].contains(usageMark))
+            continue;
+        QVERIFY2(lines[i].startsWith(usagePrefix), qPrintable(lines[i]));
+        const QString usage = lines[i].mid(usagePrefix.size());
+        QVERIFY2(!usage.isEmpty() && !usage.contains(dose), qPrintable(usage));
+        // A usage line follows the line it belongs to: the name or a medicine.
+        QVERIFY2(!lines[i - 1].isEmpty() && !lines[i - 1].contains(usageMark),
+                 qPrintable(lines[i]));
+        const bool injected = usage.contains(QStringLiteral("静脉滴注")) ||
+                              usage.contains(QStringLiteral("静脉推注")) ||
+                              usage.contains(QStringLiteral("肌肉注射"));
+        if (injected)
+            QVERIFY2(card.contains(lines[i - 1] + CrLf + lines[i] + CrLf), qPrintable(card));
+    }
 }
 
 QTEST_MAIN(TestPrescriptionBilling)

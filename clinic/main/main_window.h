@@ -89,6 +89,8 @@ private:
                     bool keepSelectedLook);
     void endHover(QLabel *label, const HoverColours &colours, bool keepSelectedLook);
     const NavLabel *navLabelOf(QObject *object) const;
+    // The navigation or exit label under a pointer in screen coordinates.
+    QLabel *hoverLabelAt(QPoint pointer) const;
 
     QWidget *图片框_父窗口 = nullptr;
     QLabel *透明标签1 = nullptr;

@@ -66,6 +66,12 @@ struct StartedClinic {
     bool started = false;
 };
 
+// Whether a point of the main window lies on the label (edges included).
+bool PointerOnPressed(const QLabel *label, const QWidget &main, QPoint point) {
+    const QRect r(label->mapTo(&main, QPoint(0, 0)), label->size() + QSize(1, 1));
+    return r.contains(point);
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -87,6 +93,8 @@ private slots:
     void twoQuickClicksLeaveTheSecondWindow();
     void ownLabelShowsItsWindowAfresh();
     void endingTheProgramSavesTheCounter();
+    void dragOntoAnotherLabelLightsItAndActsThere_data();
+    void dragOntoAnotherLabelLightsItAndActsThere();
     void workWindowPlacement_data();
     void workWindowPlacement();
     void everyDeskControlCanBeScrolledIntoViewUncovered();
@@ -436,4 +444,54 @@ void TestMainWindow::everyDeskControlCanBeScrolledIntoViewUncovered() {
         ++checked;
     }
     QVERIFY(checked > 20);
+}
+
+void TestMainWindow::dragOntoAnotherLabelLightsItAndActsThere_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QByteArray>("opened");
+    QTest::newRow("catalogue to templates")
+        << QStringLiteral("标签_药物维护") << QStringLiteral("标签_模板维护")
+        << QByteArray("TemplateWindow");
+    QTest::newRow("exit to catalogue")
+        << QStringLiteral("标签_退出") << QStringLiteral("标签_药物维护")
+        << QByteArray("MedicineWindow");
+    QTest::newRow("catalogue to exit")
+        << QStringLiteral("标签_药物维护") << QStringLiteral("标签_退出") << QByteArray();
+}
+
+void TestMainWindow::dragOntoAnotherLabelLightsItAndActsThere() {
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(QByteArray, opened);
+    StartedClinic clinic;
+    QLabel *pressed = clinic.label(from);
+    QLabel *target = clinic.label(onto);
+    const QColor pressedIdle = background(pressed);
+    const QColor targetIdle = background(target);
+    const QPoint start = clinic.centreOf(from);
+    const QPoint end = clinic.centreOf(onto);
+    QTest::mouseMove(clinic.window(), start);
+    QTest::mousePress(clinic.window(), Qt::LeftButton, {}, start);
+    QList<QColor> pressedLooks;
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(clinic.window(), start + (end - start) * step / 12);
+        if (step > 1 && !PointerOnPressed(pressed, clinic.main, start + (end - start) * step / 12))
+            pressedLooks << background(pressed);
+    }
+    QTest::mouseMove(clinic.window(), end + QPoint(2, 0));
+    // Once left, the pressed label stays idle: it no longer takes the capture back.
+    for (const QColor &look : pressedLooks)
+        QCOMPARE(look, pressedIdle);
+    QVERIFY(background(target) != targetIdle);
+    QTest::mouseRelease(clinic.window(), Qt::LeftButton, {}, end + QPoint(2, 0));
+    ClinicFixture::settle();
+    if (opened.isEmpty()) {
+        QVERIFY(!clinic.main.isVisible());
+        return;
+    }
+    QVERIFY(clinic.main.isVisible());
+    const QList<QWidget *> windows = clinic.workWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(QByteArray(windows.first()->metaObject()->className()), opened);
 }

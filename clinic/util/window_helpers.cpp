@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/util/window_helpers.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QPainterPath>
 #include <QRegion>
+#include <QTranslator>
 #include <QWidget>
 
 QColor ColorFromBgr(quint32 bgr) {
@@ -66,4 +69,14 @@ void InstallFontSubstitutes() {
     for (const FaceSubstitute &entry : kFaceSubstitutes)
         QFont::insertSubstitution(QString::fromUtf16(entry.face),
                                   QString::fromUtf16(entry.installed));
+}
+
+bool InstallQtChineseTexts() {
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

@@ -117,6 +117,7 @@ private slots:
     void initTestCase() { InstallFontSubstitutes(); }
     void controls_data();
     void controls();
+    void sizeListOffersFiveSizesWith12Selected();
     void everyBoxShowsItsColumn_data();
     void everyBoxShowsItsColumn();
     void saveWritesBackWhatTheBoxesShow_data();
@@ -222,6 +223,13 @@ void TestSettingsWindow::controls() {
     QWidget *atMiddle = s.w->childAt(middle);
     QVERIFY2(atMiddle == widget || widget->isAncestorOf(atMiddle),
              qPrintable(atMiddle ? atMiddle->objectName() : QStringLiteral("nothing")));
+}
+
+void TestSettingsWindow::sizeListOffersFiveSizesWith12Selected() {
+    ClinicFixture f;
+    Settings s(f);
+    QCOMPARE(s.items(QStringLiteral("组合框5")), QStringList({"10", "11", "12", "14", "16"}));
+    QCOMPARE(s.combo(QStringLiteral("组合框5"))->currentText(), QStringLiteral("12"));
 }
 
 void TestSettingsWindow::everyBoxShowsItsColumn_data() {

@@ -21,17 +21,21 @@ constexpr int kSmallestPixels = 8;
 // Columns of a month: the seven days of the week; rows: the day names and six weeks.
 constexpr int kColumns = 7;
 constexpr int kRows = 7;
-// Room a cell keeps around its text.
-constexpr int kCellPadding = 4;
+// The room a cell of the days keeps on either side of its text, as Qt's item delegate does;
+// a text wider than the rest is cut short ("M...").
+int cellPadding(const QWidget *calendar) {
+    return 2 *
+           (calendar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, calendar) + 1);
+}
 
 // Whether the day names and the widest day number fit a cell of that size.
-bool textFits(const QFont &font, const QLocale &locale, QSize cell) {
+bool textFits(const QFont &font, const QLocale &locale, QSize cell, int padding) {
     const QFontMetrics metrics(font);
     int widest = metrics.horizontalAdvance(QStringLiteral("28"));
     for (int day = 1; day <= 7; ++day)
         widest =
             std::max(widest, metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)));
-    return widest + kCellPadding <= cell.width() && metrics.height() <= cell.height();
+    return widest + padding <= cell.width() && metrics.height() <= cell.height();
 }
 
 // The width a line edit gives its text: inside its frame, its text margins and the two
@@ -64,7 +68,7 @@ void SetUpMonthCalendar(QCalendarWidget *calendar, const QList<QWidget *> &dateB
         font.setPixelSize(pixels);
         const int barHeight = 2 * QFontMetrics(font).height();
         const QSize cell(calendar->width() / kColumns, (calendar->height() - barHeight) / kRows);
-        if (textFits(font, calendar->locale(), cell))
+        if (textFits(font, calendar->locale(), cell, cellPadding(calendar)))
             break;
     }
     calendar->setFont(font);

@@ -4,6 +4,8 @@
 #include "clinic/util/window_helpers.h"
 #include "tests/desk/visit_desk.h"
 
+#include <QStyle>
+
 namespace {
 
 const QList<StoredVisit> datedVisits = {
@@ -319,7 +321,11 @@ private slots:
                 QVERIFY2(shown.contains(inCalendar),
                          qPrintable(QStringLiteral("row %1 column %2").arg(row).arg(column)));
                 const QString text = model->index(row, column).data().toString();
-                QVERIFY2(calendar->fontMetrics().horizontalAdvance(text) <= cell.width(),
+                // Qt's item delegate keeps a margin on either side and cuts a longer text short.
+                const int margin =
+                    calendar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+                QVERIFY2(calendar->fontMetrics().horizontalAdvance(text) + 2 * margin <=
+                             cell.width(),
                          qPrintable(text));
             }
         }

@@ -2,9 +2,14 @@
 #include "clinic/data/connection.h"
 
 #include "clinic/data/clinic_schema.h"
+#include "clinic/data/page_cache.h"
 #include "clinic/data/statement.h"
 
-Connection::~Connection() { close(); }
+#include <QFileInfo>
+
+Connection::~Connection() {
+    close();
+}
 
 void Connection::close() {
     sqlite3_close_v2(m_db);
@@ -44,9 +49,12 @@ bool Connection::open(const QString &path, const QString &password) {
         sqlite3_close_v2(db);
         return false;
     }
-    // Keeps up to 128 MB of decrypted pages, so that lists reading every visit again (the
-    // desk's visit list and name list) cost no further decryption.
-    sqlite3_exec(db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr);
+    // Keeps the file's decrypted pages, so that lists reading every visit again (the desk's
+    // visit list and name list) cost no further decryption.
+    const QByteArray cacheSize =
+        "PRAGMA cache_size = -" +
+        QByteArray::number(PageCacheKiB(QFileInfo(path).size(), PhysicalMemoryBytes()));
+    sqlite3_exec(db, cacheSize.constData(), nullptr, nullptr, nullptr);
     m_db = db;
     m_lastError.clear();
     return true;
@@ -55,8 +63,8 @@ bool Connection::open(const QString &path, const QString &password) {
 bool Connection::execute(const QString &sql, const QVariantList &values) {
     Statement statement(m_db, sql);
     if (!statement.isValid() || !statement.bind(values)) {
-        m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                           : QStringLiteral("database not open");
+        m_lastError =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database not open");
         return false;
     }
     int rc;
@@ -70,6 +78,10 @@ bool Connection::execute(const QString &sql, const QVariantList &values) {
     return true;
 }
 
-qint64 Connection::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Connection::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-int Connection::changedRows() const { return m_db ? sqlite3_changes(m_db) : 0; }
+int Connection::changedRows() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}

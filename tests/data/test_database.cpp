@@ -2,6 +2,7 @@
 #include "clinic/data/clinic_schema.h"
 #include "clinic/data/connection.h"
 #include "clinic/data/database_template.h"
+#include "clinic/data/page_cache.h"
 #include "clinic/data/recordset.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/pinyin.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -74,10 +76,11 @@ private slots:
                  QStringList{"0"});
         QVERIFY(db.column(QStringLiteral("select ID from 诊断名称"), "ID").size() >= 19);
         QVERIFY(db.column(QStringLiteral("select ID from yaopin"), "ID").size() >= 300);
-        const QStringList categories = {
-            "西成药·抗生素", "西成药·输液", "西成药·心血管", "西成药·呼吸",     "西成药·消化",
-            "西成药·神经",   "西成药·内分泌", "西成药·解热镇痛", "西成药·维生素激素", "西成药·外用",
-            "西成药·中成药", "西成药·其他", "中药",           "收费项目",         "用法"};
+        const QStringList categories = {"西成药·抗生素", "西成药·输液",     "西成药·心血管",
+                                        "西成药·呼吸",   "西成药·消化",     "西成药·神经",
+                                        "西成药·内分泌", "西成药·解热镇痛", "西成药·维生素激素",
+                                        "西成药·外用",   "西成药·中成药",   "西成药·其他",
+                                        "中药",          "收费项目",        "用法"};
         for (const QString &category : categories)
             QVERIFY2(!db.column(QStringLiteral("select ID from yaopin where fenlei = ?"), "ID",
                                 {category})
@@ -153,15 +156,17 @@ private slots:
         QVERIFY(!db.connection.execute(QStringLiteral("insert into 诊断名称 (诊断名称) values (?)"),
                                        {fits + QChar(0x836F)}));
         QVERIFY(!db.connection.lastError().isEmpty());
-        const QStringList stored = db.column(
-            QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) >= 255"), "诊断名称");
+        const QStringList stored =
+            db.column(QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) >= 255"),
+                      "诊断名称");
         QCOMPARE(stored, QStringList{fits});
 
         QVERIFY(!db.connection.execute(QStringLiteral("update 诊断名称 set 诊断名称 = ?"),
                                        {fits + QChar(0x836F)}));
-        QCOMPARE(db.column(QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) > 255"),
-                           "诊断名称"),
-                 QStringList{});
+        QCOMPARE(
+            db.column(QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) > 255"),
+                      "诊断名称"),
+            QStringList{});
 
         const QString memo(10000, QChar(0x65B9));
         QVERIFY(db.connection.execute(
@@ -264,11 +269,39 @@ private slots:
         QCOMPARE(db.recordset.recordCount(), 0);
     }
 
+    // The page cache holds the whole file and room to grow, within a quarter of the memory.
+    void pageCacheIsSizedToTheFile_data() {
+        QTest::addColumn<qint64>("fileBytes");
+        QTest::addColumn<qint64>("memoryBytes");
+        QTest::addColumn<qint64>("kib");
+        const qint64 mb = 1024 * 1024;
+        QTest::newRow("small file") << 2 * mb << 8192 * mb << 32 * 1024LL;
+        QTest::newRow("a million visits") << 253 * mb << 8192 * mb << qint64(253 * 1024 * 5 / 4);
+        QTest::newRow("larger than a quarter of memory") << 1024 * mb << 2048 * mb << 512 * 1024LL;
+        QTest::newRow("memory unknown") << 400 * mb << 0LL << 500 * 1024LL;
+    }
+    void pageCacheIsSizedToTheFile() {
+        QFETCH(qint64, fileBytes);
+        QFETCH(qint64, memoryBytes);
+        QFETCH(qint64, kib);
+        QCOMPARE(PageCacheKiB(fileBytes, memoryBytes), kib);
+    }
+
+    void openedConnectionKeepsTheFilesPages() {
+        OpenDatabase db;
+        QVERIFY(db.connection.isOpen());
+        const qint64 expected =
+            PageCacheKiB(QFileInfo(Paths::databaseFile()).size(), PhysicalMemoryBytes());
+        QCOMPARE(db.column(QStringLiteral("PRAGMA cache_size"), QStringLiteral("cache_size")),
+                 QStringList{QString::number(-expected)});
+    }
+
     void recordsetReadsByNameAndCountsRows() {
         OpenDatabase db;
         Recordset &rs = db.recordset;
-        QVERIFY(db.connection.execute(QStringLiteral("insert into 门诊日志 (姓名, 年龄) values (?, ?)"),
-                                      {QStringLiteral("张三"), QStringLiteral("30")}));
+        QVERIFY(
+            db.connection.execute(QStringLiteral("insert into 门诊日志 (姓名, 年龄) values (?, ?)"),
+                                  {QStringLiteral("张三"), QStringLiteral("30")}));
         QVERIFY(rs.open(QStringLiteral("select * from 门诊日志"), 1));
         rs.first();
         QCOMPARE(rs.recordCount(), 1);

@@ -14,8 +14,10 @@
 
 namespace {
 
+int visits = 200000;
+
 DeskClinic &database() {
-    return DeskClinic::shared({.visits = 200000, .medicines = 5000});
+    return DeskClinic::shared({.visits = visits, .medicines = 5000});
 }
 
 // The first creation of a run: no page of the database has been decrypted yet.
@@ -43,14 +45,13 @@ void BM_CreatePrescriptionWindow(benchmark::State &state) {
     }
 }
 
-// The rows the creation reads: the catalogue's names and IDs, six columns of every visit
-// newest first, and the settings row.
+// The rows the creation reads, by the desk's own statements: the catalogue's names and IDs,
+// the six listed columns of every visit newest first, and the settings row.
 void BM_BareReadOfTheDesksRows(benchmark::State &state) {
     Connection &db = database().db();
     for (auto _ : state) {
         qsizetype chars = bareTextRead(db, QStringLiteral("select * from yaopin"), {0, 1});
-        chars += bareTextRead(db, QStringLiteral("select * from 门诊日志 order by ID desc"),
-                              {0, 1, 2, 3, 11, 12});
+        chars += bareTextRead(db, everyListedVisit, {0, 1, 2, 3, 4, 5});
         chars += bareTextRead(db, QStringLiteral("select * from shezhi"), {2, 3, 4});
         benchmark::DoNotOptimize(chars);
     }
@@ -75,7 +76,9 @@ BENCHMARK(BM_BareReadOfTheDesksRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenNamePickList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+    visits = visitsToBenchmark(argc, argv, visits);
     const auto summary = [](const TimingReporter &times) {
+        std::printf("%d visits:\n", visits);
         const double create = times.time("BM_CreatePrescriptionWindow");
         const double bare = times.time("BM_BareReadOfTheDesksRows");
         std::printf("desk creation %.1f ms (goal under 300; first in a run %.1f ms), bare read "

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -14,9 +15,11 @@ const QStringList visitColumns = {"ID",   "姓名", "性别",   "年龄", "科�
                                   "主诉", "诊断", "过敏史", "内容", "就诊日期", "是否结算", "总价"};
 const QString allVisits = QStringLiteral("select * from 门诊日志 order by ID desc");
 
+// Filled by main before any benchmark runs, so no timing includes building it.
+std::unique_ptr<VisitDatabase> filled;
+
 VisitDatabase &database() {
-    static VisitDatabase db({.visits = 200000});
-    return db;
+    return *filled;
 }
 
 void BM_RecordsetReadsEveryVisit(benchmark::State &state) {
@@ -49,10 +52,14 @@ BENCHMARK(BM_RecordsetReadsEveryVisit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStepLoopReadsEveryVisit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    return runBenchmarks(argc, argv, [](const TimingReporter &times) {
+    const int visits = visitsToBenchmark(argc, argv, 200000);
+    filled = std::make_unique<VisitDatabase>(ClinicRows{.visits = visits});
+    return runBenchmarks(argc, argv, [visits](const TimingReporter &times) {
+        // With --benchmark_repetitions, both are medians.
         const double recordset = times.time("BM_RecordsetReadsEveryVisit");
         const double bare = times.time("BM_BareStepLoopReadsEveryVisit");
-        std::printf("recordset %.1f ms, bare loop %.1f ms, ratio %.2f (goal at most 1.5)\n",
-                    recordset, bare, recordset / bare);
+        std::printf("%d visits: recordset %.1f ms, bare loop %.1f ms, ratio %.2f (goal at most "
+                    "1.5)\n",
+                    visits, recordset, bare, recordset / bare);
     });
 }

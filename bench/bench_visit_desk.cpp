@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The desk's visit list over 200,000 visits: a keystroke in the name search, the history
-// over every visit, and save and settle of a selected visit.
+// The desk's visit list over 200,000 visits (--visits=N for another size, 1000000 for twenty
+// years of a clinic): a keystroke in the name search, the history over every visit, save and
+// settle of a selected visit and save of a new one, each beside a bare sqlite3 run of the
+// same statement in the same run.
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
 #include "clinic/desk/prescription_window.h"
@@ -11,9 +13,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <cstdio>
+
 namespace {
 
-constexpr int kVisits = 200000;
+int visits = 200000;
 
 // A message box would stop the run: count them instead.
 class CountingDialogs final : public DialogBackend {
@@ -59,7 +65,7 @@ QVariantList deskVisit(int index) {
 // The desk every benchmark works on, over the shared clinic.
 struct VisitDesk {
     PrescriptionWindow *desk =
-        DeskClinic::shared({.visits = kVisits, .visit = deskVisit}).openDesk();
+        DeskClinic::shared({.visits = visits, .visit = deskVisit}).openDesk();
 
     QLineEdit *search() const { return desk->编辑框_查姓名; }
 };
@@ -174,6 +180,70 @@ void BM_SaveNewVisitAndReloadAll(benchmark::State &state) {
     state.counters["rows"] = listedRows(d);
 }
 
+// Baselines: the same statements straight on sqlite3, over the desk's database.
+Connection &deskDatabase() {
+    visitDesk();
+    return DeskClinic::shared({}).db();
+}
+
+const std::vector<int> listedColumns = {0, 1, 2, 3, 4, 5};
+
+QString searchStatement(const QString &name) {
+    QString sql = everyListedVisit;
+    return sql.replace(QStringLiteral(" order by"),
+                       QStringLiteral(" where 姓名 like '%%1%' order by").arg(name));
+}
+
+void BM_BareSearchOneSurname(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            bareTextRead(db, searchStatement(QStringLiteral("张")), listedColumns));
+}
+
+void BM_BareSearchFullName(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            bareTextRead(db, searchStatement(QStringLiteral("张伟伟")), listedColumns));
+}
+
+void BM_BareReadEveryVisit(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareTextRead(db, everyListedVisit, listedColumns));
+}
+
+// The statement of a save, and the listed columns of the one row it stored (the inserted
+// one, or the given ID).
+void bareStoreAndReadBack(Connection &db, const char *sql, qint64 id = 0) {
+    sqlite3_exec(db.handle(), sql, nullptr, nullptr, nullptr);
+    QString readBack = everyListedVisit;
+    readBack.replace(QStringLiteral(" order by ID desc"),
+                     QStringLiteral(" where ID = %1")
+                         .arg(id != 0 ? id : sqlite3_last_insert_rowid(db.handle())));
+    benchmark::DoNotOptimize(bareTextRead(db, readBack, listedColumns));
+}
+
+void BM_BareInsertVisit(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    for (auto _ : state)
+        bareStoreAndReadBack(db, "insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,"
+                                 "过敏史,内容,就诊日期,是否结算) values ('新病人','','','','','',"
+                                 "'','','未发现','维生素C片','2026-12-12','未结算')");
+}
+
+void BM_BareUpdateVisit(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    for (auto _ : state)
+        bareStoreAndReadBack(db,
+                             "update 门诊日志 set 姓名 = '张伟伟',性别 = '男',年龄 = '35',科别 = "
+                             "'内儿科',电话 = '13800138000',住址 = '城关镇幸福路1号',主诉 = "
+                             "'咳嗽三天',诊断 = '上呼吸道感染',过敏史 = '未发现',内容 = "
+                             "'阿莫西林胶囊 0.25g×24粒',就诊日期 = '2018-01-01' where ID = 1",
+                             1);
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchKeystrokeOneSurname)->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -184,8 +254,37 @@ BENCHMARK(BM_HistoryOfOneMonth)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_SaveSelectedVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_SettleSelectedVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_SaveNewVisitAndReloadAll)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BareSearchOneSurname)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BareSearchFullName)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BareReadEveryVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BareInsertVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BareUpdateVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 int main(int argc, char **argv) {
+    visits = visitsToBenchmark(argc, argv, visits);
     Dialogs::setBackend(&dialogs);
-    return runGuiBenchmarks(argc, argv, {}, DeskClinic::dropShared);
+    const auto summary = [](const TimingReporter &times) {
+        std::printf("%d visits, desk action beside a bare sqlite3 run of its statement:\n", visits);
+        const struct {
+            const char *action;
+            const char *desk;
+            const char *bare;
+        } pairs[] = {
+            {"search keystroke, one surname", "BM_SearchKeystrokeOneSurname",
+             "BM_BareSearchOneSurname"},
+            {"search keystroke, full name", "BM_SearchKeystrokeFullName", "BM_BareSearchFullName"},
+            {"empty the search box", "BM_SearchKeystrokeBackToAll", "BM_BareReadEveryVisit"},
+            {"history over every visit", "BM_HistoryOverAllVisits", "BM_BareReadEveryVisit"},
+            {"save a selected visit", "BM_SaveSelectedVisit", "BM_BareUpdateVisit"},
+            {"settle a selected visit", "BM_SettleSelectedVisit", "BM_BareUpdateVisit"},
+            {"save a new visit", "BM_SaveNewVisitAndReloadAll", "BM_BareInsertVisit"},
+        };
+        for (const auto &pair : pairs) {
+            const double desk = times.time(pair.desk);
+            const double bare = times.time(pair.bare);
+            std::printf("  %-32s %9.2f ms, bare %9.2f ms, ratio %.1f\n", pair.action, desk, bare,
+                        desk / bare);
+        }
+    };
+    return runGuiBenchmarks(argc, argv, summary, DeskClinic::dropShared);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <string>
 
 void TimingReporter::ReportRuns(const std::vector<Run> &runs) {
     ConsoleReporter::ReportRuns(runs);
@@ -20,6 +21,21 @@ double TimingReporter::time(const std::string &benchmarkName) const {
             return found->second;
     }
     return std::nan("");
+}
+
+int visitsToBenchmark(int &argc, char **argv, int defaultVisits) {
+    int visits = defaultVisits;
+    const std::string flag = "--visits=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind(flag, 0) == 0)
+            visits = std::stoi(argument.substr(flag.size()));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return visits;
 }
 
 int runBenchmarks(int argc, char **argv, const Summary &summary) {

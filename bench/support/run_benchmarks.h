@@ -23,6 +23,10 @@ private:
 
 using Summary = std::function<void(const TimingReporter &)>;
 
+// The number of visits a run fills its database with: "--visits=N" on the command line (taken
+// out of the arguments before Google Benchmark reads them), else the default.
+int visitsToBenchmark(int &argc, char **argv, int defaultVisits);
+
 int runBenchmarks(int argc, char **argv, const Summary &summary = {});
 
 // The same inside a QApplication, on the offscreen platform unless QT_QPA_PLATFORM names

@@ -43,6 +43,11 @@ struct VisitDatabase {
     Connection connection;
 };
 
+// The six columns the desk's visit list shows, of every visit, newest first: the rows a bare
+// read sets beside a desk action.
+inline const QString everyListedVisit =
+    QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 order by ID desc");
+
 // Reads the given columns of every row of the query as text straight from sqlite3, and
 // gives the number of characters read.
 qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int> &columns);

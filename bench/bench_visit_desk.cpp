@@ -5,6 +5,7 @@
 // same statement in the same run.
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
+#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
@@ -16,6 +17,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -34,8 +36,9 @@ public:
 };
 CountingDialogs dialogs;
 
-void reportMessages(benchmark::State &state) {
-    if (dialogs.shown > 0)
+// Fails the benchmark when a box was shown since `before` (the count at its start).
+void reportMessages(benchmark::State &state, int before) {
+    if (dialogs.shown > before)
         state.SkipWithError("a message box was shown");
 }
 
@@ -147,26 +150,32 @@ void selectSearchedVisit(VisitDesk &d) {
 
 void BM_SaveSelectedVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
+    const int before = dialogs.shown;
     selectSearchedVisit(d);
     for (auto _ : state)
         d.desk->SaveVisit();
-    reportMessages(state);
+    reportMessages(state, before);
     state.counters["rows"] = listedRows(d);
 }
 
 void BM_SettleSelectedVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
+    const int before = dialogs.shown;
     selectSearchedVisit(d);
     d.desk->编辑框_电话->setText(QStringLiteral("13800138000"));
+    // A settlement needs a billed medicine.
+    d.desk->列表框_药品->setSelectedRow(0);
+    d.desk->AddMedicineToPrescription();
     for (auto _ : state)
         d.desk->SettleVisit();
-    reportMessages(state);
+    reportMessages(state, before);
     state.counters["rows"] = listedRows(d);
 }
 
-// A new visit is inserted and the whole list reloaded, newest first.
+// A new visit is inserted and the list of every visit shown again, newest first.
 void BM_SaveNewVisitAndReloadAll(benchmark::State &state) {
     VisitDesk &d = visitDesk();
+    const int before = dialogs.shown;
     d.search()->clear();
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,7 +185,7 @@ void BM_SaveNewVisitAndReloadAll(benchmark::State &state) {
         state.ResumeTiming();
         d.desk->SaveVisit();
     }
-    reportMessages(state);
+    reportMessages(state, before);
     state.counters["rows"] = listedRows(d);
 }
 
@@ -280,8 +289,10 @@ int main(int argc, char **argv) {
             {"save a new visit", "BM_SaveNewVisitAndReloadAll", "BM_BareInsertVisit"},
         };
         for (const auto &pair : pairs) {
-            const double desk = times.time(pair.desk);
-            const double bare = times.time(pair.bare);
+            // Every benchmark here runs for at least a second, which its printed name says.
+            const std::string minTime = "/min_time:1.000";
+            const double desk = times.time(pair.desk + minTime);
+            const double bare = times.time(pair.bare + minTime);
             std::printf("  %-32s %9.2f ms, bare %9.2f ms, ratio %.1f\n", pair.action, desk, bare,
                         desk / bare);
         }

@@ -45,10 +45,17 @@ void PrescriptionWindow::setupVisitList() {
     setupDateBox(编辑框_终, 月历2, 月历1);
 }
 
+// The empty name matches every visit: the list of every visit, read as it is shown.
 void PrescriptionWindow::SearchVisitsByName(const QString &name) {
+    if (name.isEmpty()) {
+        ReloadVisitList();
+        return;
+    }
     FillVisitList(QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 where "
                                  "姓名 like ? order by ID desc"),
                   {QLatin1Char('%') + name + QLatin1Char('%')}, {});
+    m_listing = VisitListing::Search;
+    m_listedName = name;
 }
 
 void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QString &end) {
@@ -60,6 +67,7 @@ void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QStri
                       const qint64 day = DateNumber(visitDate);
                       return day >= first && day <= last;
                   });
+    m_listing = VisitListing::History;
 }
 
 void PrescriptionWindow::LoadVisit(int row) {

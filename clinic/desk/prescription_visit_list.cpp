@@ -1,16 +1,128 @@
 // SPDX-License-Identifier: MIT
-// The desk's visit list: the fill of every visit, newest first. The fills select only the
-// six columns the list shows: with hundreds of thousands of visits, reading every column
-// would double the time of each refill.
+// The desk's visit list: every visit newest first, read as the list shows it, and the one
+// fill of a search or history result. The fills select only the six columns the list shows:
+// with hundreds of thousands of visits, reading every column would double their time.
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/ui/app_globals.h"
 
+#include <QLineEdit>
+
+namespace {
+
+const QString listedColumns = QStringLiteral("ID,姓名,性别,年龄,就诊日期,是否结算");
+// The list's columns in order (name, sex, age, visit date, settlement, ID) in a result of
+// listedColumns.
+const QList<int> listOrder = {1, 2, 3, 4, 5, 0};
+
+} // namespace
+
+// Every visit up to the newest one stored now: the list knows their number at once and reads
+// the rows it shows, a chunk at a time, from the newest visit down. Visits stored later by
+// another copy of the program show at the next reload.
 void PrescriptionWindow::ReloadVisitList() {
-    FillVisitList(
-        QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 order by ID desc"),
-        {}, {});
+    记录集1.open(QStringLiteral("select max(ID) as newest, count(*) as visits from 门诊日志"),
+                 Recordset::SelectStatement);
+    记录集1.first();
+    const qint64 newest = 记录集1.integer(u"newest");
+    const int visits = int(记录集1.integer(u"visits"));
+    记录集1.close();
+    showEveryVisit(newest, visits);
+}
+
+void PrescriptionWindow::showEveryVisit(qint64 newest, int visits) {
+    m_listing = VisitListing::Every;
+    m_newestListed = newest;
+    m_listReader.bind(&数据库连接1);
+    超级列表框_门诊日志->setLazyRows(visits, listOrder, [this, newest](int first, int count) {
+        m_listReader.open(QStringLiteral("select ") + listedColumns +
+                              QStringLiteral(" from 门诊日志 where ID <= ? order by ID desc "
+                                             "limit ? offset ?"),
+                          Recordset::SelectStatement, {newest, count, first});
+        std::shared_ptr<const ResultTable> rows = m_listReader.result();
+        m_listReader.close();
+        return rows;
+    });
+    selectFormVisit(rowOfListedVisit(m_formVisitId));
+}
+
+// In the list of every visit, a visit's row is the number of listed visits newer than it.
+int PrescriptionWindow::rowOfListedVisit(qint64 id) {
+    if (id == 0)
+        return -1;
+    if (m_listing != VisitListing::Every) {
+        const QString wanted = QString::number(id);
+        for (int row = 0, rows = 超级列表框_门诊日志->rowCount(); row < rows; ++row)
+            if (超级列表框_门诊日志->cell(row, 5) == wanted)
+                return row;
+        return -1;
+    }
+    if (id > m_newestListed)
+        return -1;
+    记录集1.open(
+        QStringLiteral("select (select count(*) from 门诊日志 where ID = ?) as stored, "
+                       "(select count(*) from 门诊日志 where ID > ? and ID <= ?) as newer"),
+        Recordset::SelectStatement, {id, id, m_newestListed});
+    记录集1.first();
+    const int row = 记录集1.integer(u"stored") == 1 ? int(记录集1.integer(u"newer")) : -1;
+    记录集1.close();
+    return row;
+}
+
+void PrescriptionWindow::selectFormVisit(int row) {
+    AppGlobals::VisitListSelectedRow = row;
+    超级列表框_门诊日志->setSelectedRow(row);
+    超级列表框_门诊日志->setFocus();
+}
+
+// After a new visit is stored: a list of every visit takes the visits stored since it was
+// read (this one, and any another copy stored meanwhile) in at its top; any other list
+// becomes the list of every visit.
+void PrescriptionWindow::showStoredNewVisit(qint64 id) {
+    if (m_listing != VisitListing::Every) {
+        ReloadVisitList();
+        return;
+    }
+    记录集1.open(QStringLiteral("select count(*) as added from 门诊日志 where ID > ? and ID <= ?"),
+                 Recordset::SelectStatement, {m_newestListed, id});
+    记录集1.first();
+    const int added = int(记录集1.integer(u"added"));
+    记录集1.close();
+    showEveryVisit(id, 超级列表框_门诊日志->rowCount() + added);
+}
+
+// After the form's visit is stored again: when the list shows what the search box asks for,
+// only that visit's row changes (it leaves or joins a searched list by a new search);
+// otherwise the list becomes the search box's list.
+void PrescriptionWindow::showStoredFormVisit() {
+    const QString name = 编辑框_查姓名->text();
+    const bool listsTheSearch = (m_listing == VisitListing::Every && name.isEmpty()) ||
+                                (m_listing == VisitListing::Search && m_listedName == name);
+    if (!listsTheSearch) {
+        SearchVisitsByName(name);
+        return;
+    }
+    const int row = rowOfListedVisit(m_formVisitId);
+    if (m_listing == VisitListing::Search) {
+        记录集1.open(QStringLiteral("select ") + listedColumns +
+                         QStringLiteral(" from 门诊日志 where ID = ? and 姓名 like ?"),
+                     Recordset::SelectStatement,
+                     {m_formVisitId, QLatin1Char('%') + name + QLatin1Char('%')});
+        记录集1.first();
+        const bool matches = !记录集1.endReached();
+        if (matches != (row >= 0)) {
+            记录集1.close();
+            SearchVisitsByName(name);
+            return;
+        }
+        for (int column = 0; matches && column < listOrder.size(); ++column)
+            超级列表框_门诊日志->setCell(row, column, 记录集1.textAt(0, listOrder[column]));
+        记录集1.close();
+    } else {
+        超级列表框_门诊日志->reloadRow(row);
+    }
+    selectFormVisit(row);
 }
 
 void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &values,
@@ -36,7 +148,5 @@ void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &v
     }
     超级列表框_门诊日志->setRows(记录集1.result(), columns, std::move(rows));
     记录集1.close();
-    AppGlobals::VisitListSelectedRow = formVisitRow;
-    超级列表框_门诊日志->setSelectedRow(formVisitRow);
-    超级列表框_门诊日志->setFocus();
+    selectFormVisit(formVisitRow);
 }

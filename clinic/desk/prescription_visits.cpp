@@ -89,8 +89,7 @@ void PrescriptionWindow::storeVisitAndRefill(const QString &insertSql, const QSt
         if (!storeVisit(insertSql, values, failureCaption))
             return;
         m_formVisitId = 数据库连接1.lastInsertId();
-        AppGlobals::VisitListSelectedRow = 0;
-        ReloadVisitList();
+        showStoredNewVisit(m_formVisitId);
         return;
     }
     updateFormVisitAndRefill(updateTail, std::move(values), failureCaption);
@@ -101,7 +100,7 @@ void PrescriptionWindow::updateFormVisitAndRefill(const QString &updateTail, QVa
     values.append(m_formVisitId);
     if (!storeVisit(visitUpdateHead + updateTail, values, failureCaption))
         return;
-    SearchVisitsByName(编辑框_查姓名->text());
+    showStoredFormVisit();
 }
 
 void PrescriptionWindow::SaveVisit() {

@@ -2,6 +2,7 @@
 // The prescription desk: a visit's form, pricing, settlement, saving and printing.
 #pragma once
 
+#include "clinic/data/recordset.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
 
@@ -131,7 +132,7 @@ public:
     QLabel *标签7 = nullptr, *标签6 = nullptr, *标签9 = nullptr;
 
     // Visit list (prescription_visit_list.cpp): refills 超级列表框_门诊日志 with every visit,
-    // newest first, and selects the row VisitListSelectedRow.
+    // newest first, and selects the row of the visit the form holds.
     void ReloadVisitList();
     // The one fill of the visit list: the rows of a select on 门诊日志 (values bound to its
     // '?'), those whose 就诊日期 the filter accepts (no filter: all), then the row of the
@@ -206,6 +207,23 @@ private:
                                   const QString &failureCaption);
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
+
+    // What the visit list shows: every visit up to m_newestListed (read as shown), the
+    // visits of a name search for m_listedName, or a history.
+    enum class VisitListing { Every, Search, History };
+    VisitListing m_listing = VisitListing::Every;
+    QString m_listedName;
+    qint64 m_newestListed = 0;
+    // Reads the rows of the list of every visit as they are shown, apart from 记录集1, which
+    // a handler may hold open meanwhile.
+    Recordset m_listReader;
+    void showEveryVisit(qint64 newest, int visits);
+    // The visit's row in the list, -1 when it is not listed.
+    int rowOfListedVisit(qint64 id);
+    // Selects the row of the form's visit (-1: none), remembers it and focuses the list.
+    void selectFormVisit(int row);
+    void showStoredNewVisit(qint64 id);
+    void showStoredFormVisit();
 
 public:
     // Printing: prescription_printing.cpp

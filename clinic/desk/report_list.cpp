@@ -4,6 +4,13 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 
+#include <map>
+
+namespace {
+// Rows a lazy list reads at a time: a few screens of the list.
+constexpr int kChunkRows = 256;
+} // namespace
+
 class ReportModel final : public QAbstractTableModel {
 public:
     ReportModel(QStringList titles, QObject *parent)
@@ -30,6 +37,7 @@ public:
 
     void setRows(QStringList cells) {
         beginResetModel();
+        dropLazyRows();
         m_table.reset();
         cells.resize(cells.size() - cells.size() % m_titles.size());
         m_rows = int(cells.size() / m_titles.size());
@@ -40,12 +48,33 @@ public:
     void setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
                  std::vector<int> rows) {
         beginResetModel();
+        dropLazyRows();
         m_cells.clear();
         m_table = std::move(table);
         m_tableColumns = std::move(columns);
         m_tableRows = std::move(rows);
         m_rows = int(m_tableRows.size());
         endResetModel();
+    }
+
+    void setLazyRows(int rowCount, QList<int> columns, ReportList::RowFetch fetch) {
+        beginResetModel();
+        m_cells.clear();
+        m_table.reset();
+        m_tableColumns = std::move(columns);
+        m_tableRows.clear();
+        m_fetch = std::move(fetch);
+        m_chunks.clear();
+        m_rows = rowCount;
+        endResetModel();
+    }
+
+    void reloadRow(int row) {
+        if (!contains(row, 0))
+            return;
+        if (m_fetch)
+            m_chunks.erase(row / kChunkRows);
+        emit dataChanged(index(row, 0), index(row, int(m_titles.size()) - 1), {Qt::DisplayRole});
     }
 
     int addRow() {
@@ -73,20 +102,43 @@ public:
     QString cell(int row, int column) const {
         if (!contains(row, column))
             return QString();
+        const int source = column < m_tableColumns.size() ? m_tableColumns.at(column) : -1;
+        if (m_fetch) {
+            const std::shared_ptr<const ResultTable> &chunk = chunkOf(row);
+            return chunkText(*chunk, row % kChunkRows, source);
+        }
         if (!m_table)
             return m_cells.at(row * m_titles.size() + column);
-        const int source = column < m_tableColumns.size() ? m_tableColumns.at(column) : -1;
         const int tableRow = m_tableRows[size_t(row)];
-        if (source < 0 || source >= m_table->columnCount() || tableRow < 0 ||
-            tableRow >= m_table->rowCount())
+        if (tableRow < 0 || tableRow >= m_table->rowCount())
             return QString();
-        return m_table->textAt(tableRow, source);
+        return chunkText(*m_table, tableRow, source);
     }
 
 private:
+    static QString chunkText(const ResultTable &table, int row, int column) {
+        if (column < 0 || column >= table.columnCount() || row >= table.rowCount())
+            return QString();
+        return table.textAt(row, column);
+    }
+
+    // The rows of a lazy list around the row, read on first use.
+    const std::shared_ptr<const ResultTable> &chunkOf(int row) const {
+        const int chunk = row / kChunkRows;
+        auto found = m_chunks.find(chunk);
+        if (found == m_chunks.end())
+            found = m_chunks.emplace(chunk, m_fetch(chunk * kChunkRows, kChunkRows)).first;
+        return found->second;
+    }
+
+    void dropLazyRows() {
+        m_fetch = {};
+        m_chunks.clear();
+    }
+
     // Rows shown from a query result become cells of their own before they are changed.
     void takeCellsFromTable() {
-        if (!m_table)
+        if (!m_table && !m_fetch)
             return;
         QStringList cells;
         cells.reserve(qsizetype(m_rows) * m_titles.size());
@@ -96,6 +148,7 @@ private:
         }
         m_cells = std::move(cells);
         m_table.reset();
+        dropLazyRows();
     }
 
     QStringList m_titles;
@@ -104,6 +157,9 @@ private:
     std::shared_ptr<const ResultTable> m_table;
     QList<int> m_tableColumns;
     std::vector<int> m_tableRows;
+    // A lazy list: its rows read a chunk at a time as the view asks for them.
+    ReportList::RowFetch m_fetch;
+    mutable std::map<int, std::shared_ptr<const ResultTable>> m_chunks;
     int m_rows = 0;
 };
 
@@ -169,6 +225,14 @@ void ReportList::setRows(QStringList cells) {
 void ReportList::setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
                          std::vector<int> rows) {
     m_model->setRows(std::move(table), std::move(columns), std::move(rows));
+}
+
+void ReportList::setLazyRows(int rowCount, QList<int> columns, RowFetch fetch) {
+    m_model->setLazyRows(rowCount, std::move(columns), std::move(fetch));
+}
+
+void ReportList::reloadRow(int row) {
+    m_model->reloadRow(row);
 }
 
 int ReportList::selectedRow() const {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <functional>
+
 class ReportModel;
 
 struct ReportColumn {
@@ -36,6 +38,14 @@ public:
     // column columns[i] (-1: empty), list row r shows the result's row rows[r].
     void setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
                  std::vector<int> rows);
+    // Rows read as the view needs them: fetch(first, count) gives a result holding the rows
+    // first to first + count - 1 (fewer at the end), and list column i shows its column
+    // columns[i]. The row count is known at once; a read row is kept until reloadRow() or the
+    // next fill.
+    using RowFetch = std::function<std::shared_ptr<const ResultTable>(int first, int count)>;
+    void setLazyRows(int rowCount, QList<int> columns, RowFetch fetch);
+    // Shows the row as stored now: a lazy list reads it again, other lists repaint it.
+    void reloadRow(int row);
 
     // -1 when no row is selected; setSelectedRow(-1) clears the selection.
     int selectedRow() const;

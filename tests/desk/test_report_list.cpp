@@ -61,6 +61,49 @@ private slots:
             QCOMPARE(list.cell(row, 2), QString());
         }
     }
+
+    // A lazy list knows its row count at once and reads only the rows asked for, a chunk at
+    // a time; a reloaded row is read again, the others are kept.
+    void lazyRowsAreReadAsTheyAreShown() {
+        TempRoot root;
+        DatabaseTemplate::writeOutIfMissing();
+        Connection connection;
+        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QVERIFY(connection.execute(QStringLiteral("delete from 常用地址")));
+        QVERIFY(connection.execute(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where "
+            "i < 1000) insert into 常用地址 (ID, 地址) select i, '村' || i from n")));
+        Recordset recordset;
+        recordset.bind(&connection);
+        QList<QPair<int, int>> reads;
+        ReportList list({{QStringLiteral("地址"), 100}, {QStringLiteral("ID"), 0}});
+        list.setLazyRows(1000, {1, 0}, [&](int first, int count) {
+            reads.append({first, count});
+            recordset.open(QStringLiteral("select ID, 地址 from 常用地址 order by ID limit ? "
+                                          "offset ?"),
+                           1, {count, first});
+            std::shared_ptr<const ResultTable> rows = recordset.result();
+            recordset.close();
+            return rows;
+        });
+        QCOMPARE(list.rowCount(), 1000);
+        QVERIFY(reads.isEmpty());
+        QCOMPARE(list.cell(0, 0), QStringLiteral("村1"));
+        QCOMPARE(list.cell(999, 1), QStringLiteral("1000"));
+        QCOMPARE(list.cell(998, 0), QStringLiteral("村999"));
+        QCOMPARE(list.cell(1, 0), QStringLiteral("村2"));
+        QCOMPARE(reads.size(), 2);
+        QCOMPARE(reads.first().first, 0);
+        QVERIFY(reads.last().first <= 998 && reads.last().first + reads.last().second >= 1000);
+
+        QVERIFY(
+            connection.execute(QStringLiteral("update 常用地址 set 地址 = '新村' where ID = 2")));
+        QCOMPARE(list.cell(1, 0), QStringLiteral("村2"));
+        list.reloadRow(1);
+        QCOMPARE(list.cell(1, 0), QStringLiteral("新村"));
+        QCOMPARE(list.cell(999, 0), QStringLiteral("村1000"));
+        QCOMPARE(reads.size(), 3);
+    }
 };
 
 QTEST_MAIN(TestReportList)

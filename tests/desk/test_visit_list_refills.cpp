@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// The visit list after each desk action shows, row for row, what a full reload of the list
+// would show, although it reads only what changed and the rows it shows.
+#include "clinic/data/clinic_schema.h"
+#include "clinic/util/paths.h"
+#include "tests/desk/visit_desk.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// More visits than the list reads at a time.
+constexpr int kVisits = 700;
+
+// The listed columns of the visits a full reload shows, newest first: every visit, or those
+// whose name contains the text.
+QList<QStringList> fullReload(VisitDesk &desk, const QString &name = {}) {
+    Recordset rs;
+    rs.bind(&desk.db());
+    const QString where = name.isEmpty() ? QString() : QStringLiteral(" where 姓名 like ?");
+    rs.open(QStringLiteral("select 姓名,性别,年龄,就诊日期,是否结算,ID from 门诊日志") + where +
+                QStringLiteral(" order by ID desc"),
+            Recordset::SelectStatement,
+            name.isEmpty() ? QVariantList{}
+                           : QVariantList{QLatin1Char('%') + name + QLatin1Char('%')});
+    QList<QStringList> rows;
+    for (rs.first(); !rs.endReached(); rs.next()) {
+        QStringList row;
+        for (int column = 0; column < 6; ++column)
+            row << rs.textAt(rows.size(), column);
+        rows << row;
+    }
+    return rows;
+}
+
+QList<QStringList> listed(const VisitDesk &desk) {
+    QList<QStringList> rows;
+    for (int row = 0; row < desk.visits->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 6; ++column)
+            cells << desk.visits->cell(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
+// The row of the visit in the rows, -1 when it is not among them.
+int rowOf(const QList<QStringList> &rows, const QString &id) {
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows[row][5] == id)
+            return row;
+    return -1;
+}
+
+void addVisits(VisitDesk &desk, int count) {
+    QVERIFY(desk.db().execute(
+        QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+            "insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) "
+            "select substr('王李张刘陈杨', i % 6 + 1, 1) || i, '男', '30', "
+            "'2018-05-' || (i % 28 + 10), '未结算', '处方' from n"),
+        {count}));
+    desk.f.main.记录集1.close();
+}
+
+} // namespace
+
+class TestVisitListRefills : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyActionShowsWhatAFullReloadShows_data() {
+        QTest::addColumn<QString>("search"); // typed before the action
+        QTest::addColumn<int>("clicked");    // row loaded before the action, -1 none
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("newName"); // typed into the name field, when set
+        QTest::newRow("save new, every visit listed") << "" << -1 << "按钮_保存日志"
+                                                      << "新病人";
+        QTest::newRow("save new, a search listed") << "张" << -1 << "按钮_保存日志"
+                                                   << "新病人";
+        QTest::newRow("settle new") << "" << -1 << "按钮32"
+                                    << "新病人";
+        QTest::newRow("save selected, every visit listed") << "" << 300 << "按钮_保存日志"
+                                                           << "赵六";
+        QTest::newRow("save selected, a search listed") << "张" << 5 << "按钮_保存日志"
+                                                        << "";
+        QTest::newRow("save selected, leaving the search") << "张" << 5 << "按钮_保存日志"
+                                                           << "王五";
+        QTest::newRow("save selected, joining the search") << "张" << -2 << "按钮_保存日志"
+                                                           << "张五";
+        QTest::newRow("settle selected") << "" << 3 << "按钮32"
+                                         << "";
+        QTest::newRow("undo settlement") << "李" << 2 << "按钮_撤销结算"
+                                         << "";
+        QTest::newRow("search") << "" << 4 << "search 刘"
+                                << "";
+        QTest::newRow("empty the search") << "刘" << 4 << "search "
+                                          << "";
+    }
+    void everyActionShowsWhatAFullReloadShows() {
+        QFETCH(QString, search);
+        QFETCH(int, clicked);
+        QFETCH(QString, action);
+        QFETCH(QString, newName);
+        VisitDesk desk({}, {{"甲药 1g", "12.5"}});
+        addVisits(desk, kVisits);
+        desk.w->ReloadVisitList();
+        QLineEdit *searchBox = desk.edit("编辑框_查姓名");
+        QString formVisit; // the ID of the visit the form holds
+        if (clicked == -2) {
+            // A visit that the search does not list, loaded before the search.
+            desk.clickVisit(1);
+            formVisit = desk.visits->cell(1, 5);
+            QVERIFY(!desk.edit("编辑框_姓名")->text().contains(search));
+        }
+        VisitDesk::replaceText(searchBox, search);
+        if (clicked >= 0) {
+            desk.clickVisit(clicked);
+            formVisit = desk.visits->cell(clicked, 5);
+        }
+        if (!newName.isEmpty())
+            VisitDesk::replaceText(desk.edit("编辑框_姓名"), newName);
+        desk.fillForm(
+            {{"编辑框_姓别", "男"}, {"编辑框_电话", "13800138000"}, {"编辑框_处方", "处方"}});
+        QVERIFY(desk.pickMedicine("甲药 1g"));
+        if (action.startsWith("search "))
+            VisitDesk::replaceText(searchBox, action.mid(7));
+        else
+            desk.click(action);
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+
+        // The Parts: an insert lists every visit; every other action the search box's list.
+        const bool inserted = desk.storedVisits().size() > kVisits;
+        const QList<QStringList> expected =
+            fullReload(desk, inserted ? QString() : searchBox->text());
+        const QList<QStringList> shown = listed(desk);
+        QCOMPARE(shown.size(), expected.size());
+        for (int row = 0; row < expected.size(); ++row)
+            QCOMPARE(shown[row], expected[row]);
+        // The highlighted row is the visit the form holds, where it is listed.
+        if (inserted)
+            formVisit = desk.storedVisits().last()["ID"];
+        const int selected = desk.visits->selectedRow();
+        QCOMPARE(selected, rowOf(expected, formVisit));
+        if (inserted)
+            QCOMPARE(selected, 0);
+        QCOMPARE(AppGlobals::VisitListSelectedRow, selected);
+    }
+
+    // The list of every visit knows its length at once; scrolled to its end it shows the
+    // oldest visit.
+    void scrollingToTheEndReachesTheOldestVisit() {
+        VisitDesk desk;
+        addVisits(desk, kVisits);
+        desk.w->ReloadVisitList();
+        QCOMPARE(desk.visits->rowCount(), kVisits);
+        desk.visits->scrollToBottom();
+        QCoreApplication::processEvents();
+        const QModelIndex last = desk.visits->indexAt(
+            QPoint(5, desk.visits->viewport()->height() - desk.visits->sizeHintForRow(0) / 2));
+        QCOMPARE(last.row(), kVisits - 1);
+        QCOMPARE(desk.visits->cell(last.row(), 5), desk.storedVisits().first()["ID"]);
+        QCOMPARE(desk.visits->cell(last.row(), 0), desk.storedVisits().first()["姓名"]);
+        QCOMPARE(listed(desk), fullReload(desk));
+    }
+
+    // Another copy of the program stores visits while the desk shows every visit: the desk's
+    // next save lists them with its own, as a full reload does, and nothing is shown twice.
+    void anotherCopySavingMeanwhile() {
+        VisitDesk desk;
+        addVisits(desk, kVisits);
+        desk.w->ReloadVisitList();
+        Connection other;
+        QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QVERIFY(other.execute(QStringLiteral("insert into 门诊日志 (姓名,就诊日期,是否结算,内容) "
+                                             "values ('别处', '2018-06-01', '未结算', '处方')")));
+        QCOMPARE(desk.visits->rowCount(), kVisits);
+        // Until then the list shows what it read.
+        QCOMPARE(desk.visits->cell(0, 0), desk.storedVisits().at(kVisits - 1)["姓名"]);
+
+        desk.fillForm({{"编辑框_姓名", "本处"}, {"编辑框_处方", "处方"}});
+        desk.click("按钮_保存日志");
+        QCOMPARE(listed(desk), fullReload(desk));
+        QCOMPARE(desk.visits->cell(0, 0), QStringLiteral("本处"));
+        QCOMPARE(desk.visits->cell(1, 0), QStringLiteral("别处"));
+        QCOMPARE(desk.visits->selectedRow(), 0);
+    }
+};
+
+QTEST_MAIN(TestVisitListRefills)
+#include "test_visit_list_refills.moc"

@@ -43,10 +43,17 @@ void ResultTable::clear() {
 void Recordset::close() {
     m_table.clear();
     // A result that a list still shows stays with the list; otherwise its memory is reused.
-    if (m_result.use_count() == 1)
+    if (m_result.use_count() == 1) {
         m_result->clear();
-    else
-        m_result = std::make_shared<ResultTable>();
+    } else {
+        // Lists read the same query again and again: the next result starts with room for
+        // this one's size instead of growing into it.
+        auto next = std::make_shared<ResultTable>();
+        next->m_buffer.reserve(m_result->m_buffer.size());
+        next->m_start.reserve(m_result->m_start.size());
+        next->m_length.reserve(m_result->m_length.size());
+        m_result = std::move(next);
+    }
     m_row = 0;
     m_lastColumn = -1;
     m_findColumn = -1;

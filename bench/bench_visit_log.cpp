@@ -11,9 +11,7 @@
 
 #include <QLineEdit>
 
-#include <cmath>
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -170,15 +168,10 @@ BENCHMARK(BM_BareDeleteAndReadOfEveryVisit)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char **argv) {
     Dialogs::setBackend(&dialogs);
     const auto summary = [](const TimingReporter &times) {
-        // The median when the benchmarks were repeated.
-        const auto timeOf = [&times](const std::string &name) {
-            const double median = times.time(name + "_median");
-            return std::isnan(median) ? times.time(name) : median;
-        };
-        const auto line = [&timeOf](const char *what, const char *name, const char *baseline,
-                                    double goal) {
-            const double ms = timeOf(name);
-            const double bare = timeOf(baseline);
+        const auto line = [&times](const char *what, const char *name, const char *baseline,
+                                   double goal) {
+            const double ms = times.time(name);
+            const double bare = times.time(baseline);
             std::printf("%-28s %7.1f ms (goal under %.0f ms), bare sqlite3 %7.1f ms, ratio %.2f\n",
                         what, ms, goal, bare, ms / bare);
         };

@@ -3,7 +3,7 @@
 
 #include "clinic/util/gbk.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -25,15 +25,14 @@ XlsSaveResult XlsWriter::XlsSaveTable(const TextTable &table, const QString &fil
         m_output.clear();
         return built;
     }
-    if (QFile::exists(fileName))
-        QFile::remove(fileName);
-    QFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(m_output) == m_output.size() && file.flush();
-    file.close();
+    // Written under a temporary name and renamed at the end: a failed write leaves no
+    // half-written file under the chosen name, and an existing file stays as it was.
+    QSaveFile file(fileName);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(m_output) == m_output.size() && file.commit();
+    m_errorString = written ? QString() : file.errorString();
     m_output.clear();
-    return written && file.error() == QFileDevice::NoError ? XlsSaveResult::Saved
-                                                           : XlsSaveResult::FileNotWritten;
+    return written ? XlsSaveResult::Saved : XlsSaveResult::FileNotWritten;
 }
 
 XlsSaveResult XlsWriter::XlsWriteTable() {

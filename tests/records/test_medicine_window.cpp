@@ -234,7 +234,7 @@ private slots:
             c.w->组合框_查->setCurrentIndex(picked);
             emit c.w->组合框_查->activated(picked);
         }
-        MedicineCatalogue::type(c.w->编辑框_查询, typed);
+        TypeText(c.w->编辑框_查询, typed);
         QStringList expected;
         for (int i : listed)
             expected << kSmallCatalogue[i][0];
@@ -294,12 +294,12 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, stored);
         MedicineCatalogue c;
-        MedicineCatalogue::type(c.w->编辑框_name, name);
-        MedicineCatalogue::type(c.w->编辑框_liang, specification);
-        MedicineCatalogue::type(c.w->编辑框_yongfa, QStringLiteral("口服"));
+        TypeText(c.w->编辑框_name, name);
+        TypeText(c.w->编辑框_liang, specification);
+        TypeText(c.w->编辑框_yongfa, QStringLiteral("口服"));
         c.w->组合框_danwei->setCurrentText(QStringLiteral("盒"));
-        MedicineCatalogue::type(c.w->编辑框_danjia, QStringLiteral("12.5"));
-        MedicineCatalogue::type(c.w->编辑框_douwei, QStringLiteral("D7"));
+        TypeText(c.w->编辑框_danjia, QStringLiteral("12.5"));
+        TypeText(c.w->编辑框_douwei, QStringLiteral("D7"));
         c.w->组合框_fenlei->setCurrentText(QStringLiteral("西成药·维生素激素"));
         const QString ping = c.w->编辑框_ping->text();
         QCOMPARE(ping, PinyinInitials(name));
@@ -332,7 +332,7 @@ private slots:
         MedicineCatalogue c;
         QTest::mouseClick(c.w->单选框_用法, Qt::LeftButton);
         QCOMPARE(c.shownNames().size(), 1);
-        MedicineCatalogue::type(c.w->编辑框_name, QStringLiteral("碘伏"));
+        TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
         QTest::mouseClick(c.w->按钮_添加, Qt::LeftButton);
         QCOMPARE(c.shownNames().size(), kSmallCatalogue.size() + 1);
     }
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(c.w->组合框_fenlei->currentText(), QStringLiteral("西成药·消化"));
         QCOMPARE(AppGlobals::EditedDrugName, stored);
 
-        MedicineCatalogue::retype(c.w->编辑框_danjia, QStringLiteral("9.5"));
+        ReplaceText(c.w->编辑框_danjia, QStringLiteral("9.5"));
         QTest::mouseClick(c.w->按钮_修改, Qt::LeftButton);
         QVERIFY(c.f.dialogs.messages.isEmpty());
         const CatalogueRows after = c.storedRows();
@@ -422,7 +422,7 @@ private slots:
         rows.append({"甘草", "", "g", "0.08", "C4", "中药"});
         MedicineCatalogue c(rows);
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
-        MedicineCatalogue::retype(c.w->编辑框_douwei, QStringLiteral("C9"));
+        ReplaceText(c.w->编辑框_douwei, QStringLiteral("C9"));
         // Selecting by code, without the row-selected event's copy into the fields.
         c.w->超级列表框1->blockSignals(true);
         c.w->超级列表框1->selectionModel()->blockSignals(true);
@@ -443,7 +443,7 @@ private slots:
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
         c.w->ReloadDrugList();
         QCOMPARE(c.w->超级列表框1->selectedRow(), -1);
-        MedicineCatalogue::retype(c.w->编辑框_danjia, QStringLiteral("99"));
+        ReplaceText(c.w->编辑框_danjia, QStringLiteral("99"));
         QTest::mouseClick(c.w->按钮_修改, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(), QStringList{"请选择要修改的项目"});
         QCOMPARE(AppGlobals::EditedDrugName, QStringLiteral("甘草"));
@@ -455,13 +455,13 @@ private slots:
     void typedInitialsOverrideUntilTheNameChanges() {
         MedicineCatalogue c;
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
-        MedicineCatalogue::retype(c.w->编辑框_ping, QStringLiteral("gancao"));
+        ReplaceText(c.w->编辑框_ping, QStringLiteral("gancao"));
         QTest::mouseClick(c.w->按钮_修改, Qt::LeftButton);
         QCOMPARE(c.storedRows()[7][5], QStringLiteral("gancao"));
 
         QVERIFY(c.clickRow(QStringLiteral("甘草 ")));
-        MedicineCatalogue::retype(c.w->编辑框_ping, QStringLiteral("gancao"));
-        MedicineCatalogue::type(c.w->编辑框_name, QStringLiteral("片"));
+        ReplaceText(c.w->编辑框_ping, QStringLiteral("gancao"));
+        TypeText(c.w->编辑框_name, QStringLiteral("片"));
         QCOMPARE(c.w->编辑框_ping->text(), QStringLiteral("gcp"));
     }
 
@@ -556,7 +556,8 @@ private slots:
         QFETCH(QString, after);
         MedicineCatalogue c;
         auto *box = c.w->findChild<QLineEdit *>(field);
-        MedicineCatalogue::type(box, before);
+        box->setFocus();
+        TypeText(box, before);
         box->setSelection(caret, selected);
         if (selected == 0)
             box->setCursorPosition(caret);
@@ -570,8 +571,8 @@ private slots:
     // The desk reads the catalogue when it opens.
     void deskOffersWhatWasAdded() {
         MedicineCatalogue c;
-        MedicineCatalogue::type(c.w->编辑框_name, QStringLiteral("碘伏"));
-        MedicineCatalogue::type(c.w->编辑框_liang, QStringLiteral("100ml"));
+        TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
+        TypeText(c.w->编辑框_liang, QStringLiteral("100ml"));
         QTest::mouseClick(c.w->按钮_添加, Qt::LeftButton);
         auto *desk = c.f.main.switchToWorkWindow(WorkWindowKind::Prescription);
         ClinicFixture::settle();

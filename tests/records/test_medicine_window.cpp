@@ -117,6 +117,9 @@ private slots:
         QCOMPARE(widget->geometry(), at);
         QCOMPARE(shownText(widget), text);
         QVERIFY(widget->isVisible());
+        // The window's face at the small interface size: 标签1's caption fits its 112 pixels.
+        QCOMPARE(widget->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(widget->font().pixelSize(), 12);
         // The quick symbols never take the focus away from the field they type into.
         if (name.startsWith(u"标签"))
             QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
@@ -242,6 +245,69 @@ private slots:
         QCOMPARE(c.w->超级列表框1->selectedRow(), -1);
         QCOMPARE(c.w->组合框_查->currentText(), shownCategory);
         QCOMPARE(c.w->组合框_查->isEnabled(), categoryEnabled);
+    }
+
+    // Each item of 组合框_查 picked without a radio button lists the rows whose category
+    // contains it; with 西成药 checked its first item lists every western category.
+    void everySearchCategory_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("western");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList items = QStringList{"西成药·全部"} + kCategories;
+        for (int item = 0; item < items.size(); ++item) {
+            QTest::addRow("%s", qPrintable(items[item]))
+                << item << false << (item == 0 ? kCategories : QStringList{items[item]});
+        }
+        QTest::addRow("西成药 checked, 西成药·全部") << 0 << true << kCategories.mid(0, 12);
+    }
+    void everySearchCategory() {
+        QFETCH(int, item);
+        QFETCH(bool, western);
+        QFETCH(QStringList, listed);
+        CatalogueRows rows; // one row per category, named like it
+        for (const QString &category : kCategories)
+            rows.append({category, "", "盒", "1", "", category});
+        MedicineCatalogue c(rows);
+        if (western)
+            QTest::mouseClick(c.w->单选框_西成药, Qt::LeftButton);
+        c.w->组合框_查->setCurrentIndex(item);
+        emit c.w->组合框_查->activated(item);
+        QCOMPARE(c.shownNames(), listed);
+    }
+
+    // A statement the database refuses is reported; the fields keep what was typed and the
+    // grid is not refilled.
+    void refusedStatementsAreReported_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add") << "INSERT"
+                             << "按钮_添加"
+                             << "添加失败";
+        QTest::newRow("modify") << "UPDATE"
+                                << "按钮_修改"
+                                << "修改失败";
+        QTest::newRow("delete") << "DELETE"
+                                << "按钮_删除"
+                                << "删除失败";
+    }
+    void refusedStatementsAreReported() {
+        QFETCH(QString, operation);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        MedicineCatalogue c;
+        QVERIFY(c.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON yaopin "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(operation)));
+        QVERIFY(c.clickRow(QStringLiteral("甘草")));
+        ReplaceText(c.w->编辑框_name, QStringLiteral("炙甘草"));
+        QTest::mouseClick(c.w->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(c.f.dialogs.texts(), QStringList{message});
+        QCOMPARE(c.storedNames(), c.shownNames());
+        QCOMPARE(c.storedNames().size(), kSmallCatalogue.size());
+        QCOMPARE(c.w->超级列表框1->selectedRow(), 7);
+        QCOMPARE(c.w->编辑框_name->text(), QStringLiteral("炙甘草"));
+        QCOMPARE(c.w->编辑框_ping->text(), QStringLiteral("zgc"));
     }
 
     // 西成药 enables the category box again after 中药 disabled it.

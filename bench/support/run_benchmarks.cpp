@@ -14,7 +14,10 @@ void TimingReporter::ReportRuns(const std::vector<Run> &runs) {
 }
 
 double TimingReporter::time(const std::string &benchmarkName) const {
-    const auto found = m_times.find(benchmarkName);
+    auto found = m_times.find(benchmarkName);
+    // Repeated runs report their aggregates only: the median stands for the benchmark.
+    if (found == m_times.end())
+        found = m_times.find(benchmarkName + "_median");
     return found == m_times.end() ? std::nan("") : found->second;
 }
 

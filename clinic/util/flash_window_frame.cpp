@@ -5,6 +5,9 @@
 #include "clinic/util/delay_with_messages.h"
 #include "clinic/util/window_helpers.h"
 
+#include <QBitmap>
+#include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -28,22 +31,41 @@ public:
         const int margin = (penWidth + 1) / 2;
         setGeometry(frame.adjusted(-margin, -margin, margin, margin));
         m_frame = QRect(QPoint(margin, margin), frame.size());
-        // The frame stays no longer than the window it points at.
+        // Without a compositing window manager a translucent window shows black where it
+        // draws nothing and would hide the window it points at: the overlay's shape is
+        // only the outline.
+        QImage outline(size(), QImage::Format_ARGB32_Premultiplied);
+        outline.fill(Qt::transparent);
+        QPainter painter(&outline);
+        drawOutline(painter);
+        painter.end();
+        setMask(QBitmap::fromImage(outline.createAlphaMask()));
+        // The frame stays no longer than the window it points at is shown.
         connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+        owner->installEventFilter(this);
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Hide)
+            deleteLater();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        QPen pen(m_colour, m_penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        // The outline of a frame.width() x frame.height() rectangle, as a GDI Rectangle draws it.
-        const QRectF outline = QRectF(m_frame).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.drawRect(outline);
+        drawOutline(painter);
     }
 
 private:
+    // The outline of a frame.width() x frame.height() rectangle, as a GDI Rectangle draws it.
+    void drawOutline(QPainter &painter) const {
+        QPen pen(m_colour, m_penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(m_frame).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
     int m_penWidth;
     QColor m_colour;
     QRect m_frame;

@@ -280,6 +280,19 @@ private slots:
         const QImage drawn = frame->grab().toImage();
         QCOMPARE(drawn.pixelColor(1, drawn.height() / 2), QColor(Qt::red));
         QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2).alpha(), 0);
+        // The frame window covers only its outline: the type box stays in sight under it
+        // also where no compositor blends a translucent window.
+        QVERIFY(frame->mask().contains(QPoint(1, frame->height() / 2)));
+        QVERIFY(!frame->mask().contains(QPoint(frame->width() / 2, frame->height() / 2)));
+        QVERIFY(!frame->mask().contains(QPoint(4, frame->height() / 2)));
+
+        // Gone with the type box when another tab is chosen.
+        const QPointer<QWidget> shown = frame;
+        clinic.clickTab(1);
+        ClinicFixture::settle();
+        QVERIFY(!shown);
+        clinic.clickTab(0);
+        QVERIFY(!shownFrame());
     }
 
     void addStoresTheTemplateWithItsInitialsAndType() {

@@ -40,14 +40,16 @@ public:
         drawOutline(painter);
         painter.end();
         setMask(QBitmap::fromImage(outline.createAlphaMask()));
-        // The frame stays no longer than the window it points at is shown.
+        // Like a drawing on the screen that the next repaint there wipes out, the frame goes
+        // when the window it points at is hidden, moves on the screen or is destroyed.
         connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
-        owner->installEventFilter(this);
+        for (QWidget *w = owner; w != nullptr; w = w->parentWidget())
+            w->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Move)
             deleteLater();
         return QWidget::eventFilter(watched, event);
     }

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -285,13 +287,31 @@ private slots:
         QVERIFY(frame->mask().contains(QPoint(1, frame->height() / 2)));
         QVERIFY(!frame->mask().contains(QPoint(frame->width() / 2, frame->height() / 2)));
         QVERIFY(!frame->mask().contains(QPoint(4, frame->height() / 2)));
+    }
 
-        // Gone with the type box when another tab is chosen.
-        const QPointer<QWidget> shown = frame;
-        clinic.clickTab(1);
+    // The frame marks where the type box is: it goes when the box leaves that place.
+    void frameGoesWhenTheTypeBoxIsHiddenOrMoved_data() {
+        QTest::addColumn<bool>("scroll");
+        QTest::newRow("another tab chosen") << false;
+        QTest::newRow("content area scrolled") << true;
+    }
+    void frameGoesWhenTheTypeBoxIsHiddenOrMoved() {
+        QFETCH(bool, scroll);
+        TemplateClinic clinic(threeKinds);
+        QVERIFY(clinic.ready);
+        clinic.click("按钮_插入模板");
+        const QPointer<QWidget> frame = shownFrame();
+        QVERIFY(frame);
+        if (scroll) {
+            auto *area = clinic.f.main.findChild<QScrollArea *>();
+            QVERIFY(area);
+            QVERIFY(area->verticalScrollBar()->maximum() > 0);
+            area->verticalScrollBar()->setValue(40);
+        } else {
+            clinic.clickTab(1);
+        }
         ClinicFixture::settle();
-        QVERIFY(!shown);
-        clinic.clickTab(0);
+        QVERIFY(!frame);
         QVERIFY(!shownFrame());
     }
 

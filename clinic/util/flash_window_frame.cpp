@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -83,6 +84,15 @@ QRect screenRectangle(const QWidget *window) {
     return rect;
 }
 
+// A window that a scrolling area has moved out of sight is brought into view with room for
+// the frame, so that the frame is drawn around it, not over what covers its place.
+void scrollIntoView(QWidget *window, int margin) {
+    for (QWidget *w = window->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(window, margin, margin);
+    }
+}
+
 } // namespace
 
 void FlashWindowFrame(QWidget *window, std::optional<int> penWidth, std::optional<quint32> colour,
@@ -91,6 +101,7 @@ void FlashWindowFrame(QWidget *window, std::optional<int> penWidth, std::optiona
         return;
     const int width = penWidth.value_or(0) == 0 ? 3 : std::max(1, *penWidth);
     const quint32 bgr = colour.value_or(0) == 0 ? 0xFF : *colour;
+    scrollIntoView(window, width);
     QPointer<QWidget> overlay =
         new FrameOverlay(window, screenRectangle(window), width, ColorFromBgr(bgr));
     overlay->show();

@@ -289,6 +289,25 @@ private slots:
         QVERIFY(!frame->mask().contains(QPoint(4, frame->height() / 2)));
     }
 
+    // The add button lies below the fold of a small screen: with the window scrolled down to
+    // it, the type box is scrolled back into view and the frame drawn around it there.
+    void frameIsDrawnAroundTheTypeBoxScrolledIntoView() {
+        TemplateClinic clinic(threeKinds);
+        QVERIFY(clinic.ready);
+        auto *area = clinic.f.main.findChild<QScrollArea *>();
+        QVERIFY(area);
+        QScrollBar *bar = area->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QWidget *typeBox = clinic.typeBox();
+        const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        QVERIFY(!viewport.contains(onScreen(typeBox)));
+        clinic.click("按钮_插入模板");
+        QWidget *frame = shownFrame();
+        QVERIFY(frame);
+        QVERIFY(viewport.contains(frame->geometry()));
+        QCOMPARE(frame->geometry(), onScreen(typeBox).adjusted(-2, -2, 2, 2));
+    }
+
     // The frame marks where the type box is: it goes when the box leaves that place.
     void frameGoesWhenTheTypeBoxIsHiddenOrMoved_data() {
         QTest::addColumn<bool>("scroll");

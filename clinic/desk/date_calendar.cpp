@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/desk/date_calendar.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QPointer>
 #include <QString>
+
+namespace {
+
+bool isWithin(const QWidget *widget, const QWidget *container) {
+    return widget && (widget == container || container->isAncestorOf(widget));
+}
+
+} // namespace
 
 void StyleDateCalendar(QCalendarWidget *calendar) {
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -22,4 +32,15 @@ void ShowCalendarByBox(QCalendarWidget *calendar, const QWidget *box, CalendarSi
 
 QString CalendarPickText(const QDate &date) {
     return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+void HideCalendarWhenFocusLeaves(QCalendarWidget *calendar, QWidget *box) {
+    QObject::connect(qApp, &QApplication::focusChanged, calendar,
+                     [box = QPointer<QWidget>(box), calendar](QWidget *from, QWidget *to) {
+                         if (!box)
+                             return;
+                         const bool leftTheBox = isWithin(from, box) || isWithin(from, calendar);
+                         if (leftTheBox && !isWithin(to, box) && !isWithin(to, calendar))
+                             calendar->hide();
+                     });
 }

@@ -29,7 +29,6 @@ BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
     board->addAxis(m_amounts, Qt::AlignLeft);
     m_series->attachAxis(m_days);
     m_series->attachAxis(m_amounts);
-    m_series->setLabelsVisible(true);
     m_series->setLabelsFormat(QStringLiteral("@value"));
     m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     redraw();
@@ -65,6 +64,7 @@ void BarChart::redraw() {
     m_redrawPending = false;
     // An axis from 0 to 0 draws nothing useful: an empty period still shows a scale.
     m_amounts->setRange(0, double(std::max<qint64>(m_maximum, 1)));
+    m_series->setLabelsVisible(false);
     m_series->clear();
     m_days->clear();
     if (m_values.isEmpty())
@@ -74,7 +74,10 @@ void BarChart::redraw() {
     const bool upright = m_values.size() >= kUprightLabelsFrom;
     m_series->setLabelsAngle(upright ? -90 : 0);
     m_days->setLabelsAngle(upright ? -90 : 0);
+    amounts->setLabelColor(Qt::black);
     m_series->append(amounts);
     // A category axis needs distinct names; the day labels are distinct dates.
     m_days->append(m_labels);
+    // The series makes the labels of its bars only when switched on after they exist.
+    m_series->setLabelsVisible(true);
 }

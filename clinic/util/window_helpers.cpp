@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/util/window_helpers.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QPainterPath>
 #include <QRegion>
+#include <QTranslator>
 #include <QWidget>
 
 QColor ColorFromBgr(quint32 bgr) {
@@ -45,4 +48,14 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitution(QStringLiteral("宋体"), serif);
     QFont::insertSubstitution(QStringLiteral("新宋体"), serif);
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
+}
+
+bool InstallQtChineseTexts() {
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

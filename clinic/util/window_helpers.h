@@ -23,3 +23,8 @@ void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth = st
 // Maps the Windows faces the windows name ("宋体", "新宋体", "微软雅黑") to the Noto CJK SC
 // faces, for screen and print alike. Called once at start; tests that check looks call it too.
 void InstallFontSubstitutes();
+
+// Loads Qt's own Chinese texts, so that standard buttons and dialogs read 确定, 取消, 打开,
+// 保存. Called once at start, after the application object exists; false when Qt's
+// translation file is missing.
+bool InstallQtChineseTexts();

@@ -141,18 +141,3 @@ BENCHMARK(BM_DrugUsageQueryPerLine)->Unit(benchmark::kMillisecond)->Iterations(1
 int main(int argc, char **argv) {
     return runGuiBenchmarks(argc, argv, {}, DeskClinic::dropShared);
 }
-namespace {
-void BM_TmpSummaryOnly(benchmark::State &state) {
-    clinic();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QueryVisitSummary(recordset(), kYearStart, kYearEnd).visits);
-}
-void BM_TmpWindowNoEvents(benchmark::State &state) {
-    SalesWindow &w = salesWindow();
-    for (auto _ : state)
-        w.VisitStatistics(kYearStart, kYearEnd);
-    QCoreApplication::processEvents();
-}
-}
-BENCHMARK(BM_TmpSummaryOnly)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_TmpWindowNoEvents)->Unit(benchmark::kMillisecond)->MinTime(1);

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QHeaderView>
 #include <QPointer>
 #include <QString>
+#include <QTableView>
 
 namespace {
 
@@ -17,6 +19,10 @@ bool isWithin(const QWidget *widget, const QWidget *container) {
 
 void StyleDateCalendar(QCalendarWidget *calendar) {
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    // A CJK face's tall lines would hold every day column at 40 pixels or more, wider than
+    // seven fit: the columns share the calendar's width instead.
+    if (auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview")))
+        days->horizontalHeader()->setMinimumSectionSize(1);
     QFont face = calendar->font();
     face.setPixelSize(12);
     calendar->setFont(face);

@@ -9,7 +9,7 @@ class QString;
 class QWidget;
 
 // Like the system's month calendar: no week numbers and a small face, so that all seven days
-// fit its 218 pixels.
+// fit its 218 pixels, also in a CJK face.
 void StyleDateCalendar(QCalendarWidget *calendar);
 
 enum class CalendarSide { BelowBox, AboveBox };

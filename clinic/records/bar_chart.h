@@ -6,7 +6,7 @@
 #include <QList>
 #include <QStringList>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QBarSeries;
 class QValueAxis;
 
@@ -39,7 +39,7 @@ private:
     void redraw();
 
     QBarSeries *m_series;
-    QBarCategoryAxis *m_days;
+    QCategoryAxis *m_days;
     QValueAxis *m_amounts;
     qint64 m_maximum = 0;
     QList<double> m_values;

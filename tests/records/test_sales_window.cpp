@@ -2,6 +2,7 @@
 // The statistics window as staff use it: its controls, the period presets and the query of
 // the visit tab with its chart, the date pickers, the tab switch and the usage list.
 #include "clinic/data/connection.h"
+#include "clinic/desk/date_calendar.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/sales_window.h"
@@ -9,9 +10,11 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -107,6 +110,7 @@ private slots:
     void usageTabCalendars();
     void tabSwitches();
     void usageQuery();
+    void calendarsShowSevenDaysInACjkFace();
 };
 
 void TestSalesWindow::controls_data() {
@@ -343,6 +347,23 @@ void TestSalesWindow::usageQuery() {
     QCOMPARE(s.usageRows(), (QStringList{"阿莫西林胶囊|5|盒|6.5|32.5", "维生素C片|15|盒|0.5|7.5",
                                          "   用法：口服|7|天|6.5|45.5", "10%葡萄糖|1|瓶|3|3"}));
     QVERIFY(s.f.dialogs.messages.isEmpty());
+}
+
+// A CJK face's line height would widen the day columns beyond the calendar's width, and the
+// calendar would scroll a day column out of sight.
+void TestSalesWindow::calendarsShowSevenDaysInACjkFace() {
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
+    auto *calendar = new QCalendarWidget(&window);
+    StyleDateCalendar(calendar);
+    calendar->setGeometry(0, 0, 218, 178);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(view);
+    QCOMPARE(view->horizontalHeader()->sectionPosition(0), 0);
+    QVERIFY(view->horizontalHeader()->length() <= view->viewport()->width());
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TestSalesWindow)

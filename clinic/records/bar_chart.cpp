@@ -84,6 +84,7 @@ void BarChart::redraw() {
     // Every bar is labelled with its date as long as the labels fit beside each other; beyond
     // that every step-th bar, and the bars no longer show their values.
     const bool upright = count >= kUprightLabelsFrom;
+    // The value axis and the margins take about eight labels' width.
     const int fitting = std::max(1, width() / kUprightLabelWidth - 8);
     const int step = (count + fitting - 1) / fitting;
     for (int k = 0; k < count; k += step)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -19,6 +20,10 @@ void SetBackgroundColour(QWidget *widget, quint32 backgroundBgr);
 // width x height (50 each when not given).
 void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth = std::nullopt,
                             std::optional<int> cornerHeight = std::nullopt);
+
+// The Windows faces the windows name, each mapped to an installed face by
+// InstallFontSubstitutes.
+QStringList WindowsFaces();
 
 // Maps the Windows faces the windows name ("宋体", "新宋体", "微软雅黑") to the Noto CJK SC
 // faces, for screen and print alike. Called once at start; tests that check looks call it too.

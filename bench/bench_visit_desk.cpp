@@ -6,7 +6,6 @@
 #include "bench/support/run_benchmarks.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/platform/dialogs.h"
 
 #include <QDate>
 #include <QLineEdit>

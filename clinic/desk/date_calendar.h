@@ -9,7 +9,7 @@ class QString;
 class QWidget;
 
 // Like the system's month calendar: no week numbers and a small face, so that all seven days
-// fit its 218 pixels.
+// fit its 218 pixels, also in a CJK face.
 void StyleDateCalendar(QCalendarWidget *calendar);
 
 enum class CalendarSide { BelowBox, AboveBox };
@@ -20,3 +20,7 @@ void ShowCalendarByBox(QCalendarWidget *calendar, const QWidget *box, CalendarSi
 
 // A picked date as the date boxes hold it: no leading zeros (2018-5-3).
 QString CalendarPickText(const QDate &date);
+
+// Hides the calendar when the focus leaves its box for anything but the calendar itself, so
+// that a click in the calendar still picks a date.
+void HideCalendarWhenFocusLeaves(QCalendarWidget *calendar, QWidget *box);

@@ -6,24 +6,18 @@
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/date_number.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
 const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日期");
-
-bool isWithin(const QWidget *widget, const QWidget *container) {
-    return widget && (widget == container || container->isAncestorOf(widget));
-}
 
 } // namespace
 
@@ -104,14 +98,7 @@ void PrescriptionWindow::setupDateBox(QLineEdit *box, QCalendarWidget *calendar,
         otherCalendar->hide();
         ShowCalendarByBox(calendar, box, CalendarSide::BelowBox);
     });
-    connect(qApp, &QApplication::focusChanged, calendar,
-            [box = QPointer<QLineEdit>(box), calendar](QWidget *from, QWidget *to) {
-                if (!box)
-                    return;
-                const bool leftTheBox = isWithin(from, box) || isWithin(from, calendar);
-                if (leftTheBox && !isWithin(to, box) && !isWithin(to, calendar))
-                    calendar->hide();
-            });
+    HideCalendarWhenFocusLeaves(calendar, box);
     connect(calendar, &QCalendarWidget::clicked, this, [this, box, calendar](const QDate &date) {
         box->setText(CalendarPickText(date));
         if (box == 编辑框_终 && !endDateFollowsStart())

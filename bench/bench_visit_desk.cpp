@@ -3,12 +3,12 @@
 // years of a clinic): a keystroke in the name search, the history over every visit, save and
 // settle of a selected visit and save of a new one, each beside a bare sqlite3 run of the
 // same statement in the same run.
+#include "bench/support/counting_dialogs.h"
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/platform/dialogs.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -23,22 +23,11 @@ namespace {
 
 int visits = 200000;
 
-// A message box would stop the run: count them instead.
-class CountingDialogs final : public DialogBackend {
-public:
-    void information(QWidget *, const QString &, const QString &) override { ++shown; }
-    void plainMessage(QWidget *, const QString &, const QString &) override { ++shown; }
-    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override {
-        return {};
-    }
-    int shown = 0;
-};
 CountingDialogs dialogs;
 
 // Fails the benchmark when a box was shown since `before` (the count at its start).
 void reportMessages(benchmark::State &state, int before) {
-    if (dialogs.shown > before)
+    if (dialogs.count > before)
         state.SkipWithError("a message box was shown");
 }
 
@@ -150,7 +139,7 @@ void selectSearchedVisit(VisitDesk &d) {
 
 void BM_SaveSelectedVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
-    const int before = dialogs.shown;
+    const int before = dialogs.count;
     selectSearchedVisit(d);
     for (auto _ : state)
         d.desk->SaveVisit();
@@ -160,7 +149,7 @@ void BM_SaveSelectedVisit(benchmark::State &state) {
 
 void BM_SettleSelectedVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
-    const int before = dialogs.shown;
+    const int before = dialogs.count;
     selectSearchedVisit(d);
     d.desk->编辑框_电话->setText(QStringLiteral("13800138000"));
     // A settlement needs a billed medicine.
@@ -175,7 +164,7 @@ void BM_SettleSelectedVisit(benchmark::State &state) {
 // A new visit is inserted and the list of every visit shown again, newest first.
 void BM_SaveNewVisitAndReloadAll(benchmark::State &state) {
     VisitDesk &d = visitDesk();
-    const int before = dialogs.shown;
+    const int before = dialogs.count;
     d.search()->clear();
     for (auto _ : state) {
         state.PauseTiming();

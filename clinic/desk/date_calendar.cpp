@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/ui/month_calendar.h"
+#include "clinic/desk/date_calendar.h"
 
 #include "clinic/ui/press_elsewhere.h"
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QString>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
@@ -51,18 +54,25 @@ int textWidth(const QLineEdit *box) {
     return contents.width() - margins.left() - margins.right() - 2 * 2;
 }
 
+bool isWithin(const QWidget *widget, const QWidget *container) {
+    return widget && (widget == container || container->isAncestorOf(widget));
+}
+
 } // namespace
 
-void SetUpMonthCalendar(QCalendarWidget *calendar, const QList<QWidget *> &dateBoxes) {
+void StyleDateCalendar(QCalendarWidget *calendar) {
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-    // The headers keep a minimum section size that grows with the interface font and would
-    // push the last column out of the calendar; the cells share the room evenly instead.
-    days->horizontalHeader()->setMinimumSectionSize(0);
-    days->verticalHeader()->setMinimumSectionSize(0);
+    // The headers keep a minimum section size that grows with the face (a CJK face's tall
+    // lines hold every day column at 40 pixels or more) and would push the last column out of
+    // the calendar; the cells share its room evenly instead.
+    if (auto *days =
+            calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
+        days->horizontalHeader()->setMinimumSectionSize(0);
+        days->verticalHeader()->setMinimumSectionSize(0);
+    }
 
-    // The navigation bar above the days takes about two lines of the font.
+    // The navigation bar above the days takes about two lines of the face.
     QFont font = calendar->font();
     for (int pixels = kLargestPixels; pixels >= kSmallestPixels; --pixels) {
         font.setPixelSize(pixels);
@@ -72,9 +82,34 @@ void SetUpMonthCalendar(QCalendarWidget *calendar, const QList<QWidget *> &dateB
             break;
     }
     calendar->setFont(font);
+}
 
+void ShowCalendarByBox(QCalendarWidget *calendar, const QWidget *box, CalendarSide side) {
+    calendar->show();
+    const int top =
+        side == CalendarSide::BelowBox ? box->y() + box->height() : box->y() - calendar->height();
+    calendar->move(box->x(), top);
+    calendar->raise();
+}
+
+QString CalendarPickText(const QDate &date) {
+    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+void HideCalendarWhenFocusLeaves(QCalendarWidget *calendar, QWidget *box) {
+    QObject::connect(qApp, &QApplication::focusChanged, calendar,
+                     [box = QPointer<QWidget>(box), calendar](QWidget *from, QWidget *to) {
+                         if (!box)
+                             return;
+                         const bool leftTheBox = isWithin(from, box) || isWithin(from, calendar);
+                         if (leftTheBox && !isWithin(to, box) && !isWithin(to, calendar))
+                             calendar->hide();
+                     });
+}
+
+void HideCalendarOnPressElsewhere(QCalendarWidget *calendar, const QList<QWidget *> &boxes) {
     QList<QPointer<QWidget>> openers;
-    for (QWidget *box : dateBoxes)
+    for (QWidget *box : boxes)
         openers.append(box);
     HideOnPressElsewhere(calendar, [openers] {
         QList<QWidget *> widgets;

@@ -14,6 +14,9 @@ std::unique_ptr<DeskClinic> sharedClinic;
 DeskClinic::DeskClinic(const ClinicRows &rows) : m_main(std::make_unique<MainWindow>()) {
     m_main->openDatabase();
     fillClinicRows(db(), rows);
+    // Opened again as a start of the program finds the filled file, its page cache sized to it.
+    db().close();
+    m_main->openDatabase();
     m_main->show();
 }
 

@@ -80,6 +80,9 @@ VisitDatabase::VisitDatabase(const ClinicRows &rows) {
         std::exit(1);
     }
     fillClinicRows(connection, rows);
+    // Opened again as a start of the program finds the filled file, its page cache sized to it.
+    connection.close();
+    connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
 }
 
 qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int> &columns) {

@@ -33,7 +33,7 @@ class QPushButton;
 //   of texts with an integer value per item; clear()/addItem() or setItems() for a bulk fill;
 //   signals selectedRowChanged(int) (the user moved the selection) and
 //   itemDoubleClicked(int);
-// - report lists: ReportList (clinic/desk/report_list.h), a QTreeView over a light model
+// - report lists: ReportList (clinic/desk/report_list.h), a QTableView over a light model
 //   with the report-list operations (clearRows, addRow, setCell, cell, rowCount,
 //   selectedRow, setSelectedRow, setRows for a bulk fill); signal rowClicked(int) when the
 //   user selects a row with the mouse;

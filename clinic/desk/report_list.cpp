@@ -2,6 +2,7 @@
 #include "clinic/desk/report_list.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -219,26 +220,44 @@ QStringList titlesOf(const QList<ReportColumn> &columns) {
 } // namespace
 
 ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, TickBoxes tickBoxes)
-    : QTreeView(parent),
+    : QTableView(parent),
       m_model(new ReportModel(titlesOf(columns), tickBoxes == WithTickBoxes, this)) {
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // A table view keeps no record per row: filling or growing a list of a million visits
+    // costs no walk over its rows, which a tree view makes on every change.
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowHeight();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    header()->setStretchLastSection(false);
-    header()->setSectionsMovable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].width == 0)
             setColumnHidden(i, true);
         else
             setColumnWidth(i, columns[i].width);
     }
-    connect(this, &QTreeView::clicked, this,
+    connect(this, &QTableView::clicked, this,
             [this](const QModelIndex &index) { emit rowClicked(index.row()); });
+}
+
+void ReportList::changeEvent(QEvent *event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+}
+
+// One line of the list's face and a little room, as a report list's rows are.
+void ReportList::fitRowHeight() {
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 int ReportList::rowCount() const {

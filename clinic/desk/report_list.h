@@ -7,7 +7,7 @@
 
 #include <QList>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 
 #include <functional>
 
@@ -18,7 +18,7 @@ struct ReportColumn {
     int width = 0; // 0: the column is not visible
 };
 
-class ReportList final : public QTreeView {
+class ReportList final : public QTableView {
     Q_OBJECT
 
 public:
@@ -67,6 +67,11 @@ signals:
     // The user selected a row with the mouse.
     void rowClicked(int row);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void fitRowHeight();
+
     ReportModel *m_model;
 };

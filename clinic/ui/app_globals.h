@@ -18,7 +18,7 @@ inline QString LoginPassword;
 inline QString SettingsPassword;
 inline QString SettingsUpdateSql;
 
-// The row to select again in the desk's visit list after a reload (-1: none).
+// The row of the desk's visit list that shows the visit the form holds (-1: none).
 inline int VisitListSelectedRow = -1;
 // The desk's edit box into which the pick list types the chosen entry.
 inline QPointer<QWidget> PickListTargetHwnd;

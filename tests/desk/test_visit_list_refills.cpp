@@ -156,8 +156,9 @@ private slots:
         QCOMPARE(desk.visits->rowCount(), kVisits);
         desk.visits->scrollToBottom();
         QCoreApplication::processEvents();
-        const QModelIndex last = desk.visits->indexAt(
-            QPoint(5, desk.visits->viewport()->height() - desk.visits->sizeHintForRow(0) / 2));
+        // The row at the bottom edge of the list.
+        const QModelIndex last =
+            desk.visits->indexAt(QPoint(5, desk.visits->viewport()->height() - 2));
         QCOMPARE(last.row(), kVisits - 1);
         QCOMPARE(desk.visits->cell(last.row(), 5), desk.storedVisits().first()["ID"]);
         QCOMPARE(desk.visits->cell(last.row(), 0), desk.storedVisits().first()["姓名"]);

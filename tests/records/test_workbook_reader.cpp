@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+// Reading workbooks written by openpyxl, LibreOffice and the clinic's own export, and the
+// refusal of damaged, encrypted, foreign and oversized files.
+#include "clinic/records/workbook_reader.h"
+#include "clinic/util/xls_writer.h"
+#include "tests/updater/zip_builder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QString fixture(const QString &name) {
+    return qEnvironmentVariable("KORVAN_TEST_SOURCE_DIR") +
+           QStringLiteral("/tests/records/fixtures/") + name;
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A package of the three parts a workbook needs, around the given sheet data.
+bool writeXlsx(const QString &path, const QByteArray &sheetData) {
+    const QDateTime time(QDate(2024, 1, 1), QTime(0, 0));
+    return writeZip(
+        path,
+        {zipFileEntry(
+             "xl/workbook.xml",
+             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+             "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
+             time),
+         zipFileEntry("xl/_rels/workbook.xml.rels",
+                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                      "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+                      "openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                      "Target=\"worksheets/sheet1.xml\"/></Relationships>",
+                      time),
+         zipFileEntry("xl/worksheets/sheet1.xml",
+                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
+                      "main\"><sheetData>" +
+                          sheetData + "</sheetData></worksheet>",
+                      time)});
+}
+
+} // namespace
+
+class TestWorkbookReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void readsValuesAsText_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char *, QString>> openpyxl = {
+            {"integer", "3"},
+            {"million", "1000000"},
+            {"decimal", "12.5"},
+            {"quarter", "0.25"},
+            {"sum", "0.3"},
+            {"large", "1E+20"},
+            {"negative", "-7"},
+            {"small", "1E-05"},
+            {"date", "2024/3/5"},
+            {"date time", "2024/3/5 9:05:00"},
+            {"time", "9:05:00"},
+            {"true", "TRUE"},
+            {"false", "FALSE"},
+            {"text", QStringLiteral("  前后有空格  ")},
+            {"phonetic", QStringLiteral("生姜")},
+            {"text number", "007"},
+        };
+        for (int i = 0; i < openpyxl.size(); ++i)
+            QTest::addRow("openpyxl %s", openpyxl[i].first)
+                << "values.xlsx" << i + 1 << openpyxl[i].first << openpyxl[i].second;
+        const QList<std::pair<const char *, QString>> libreOffice = {
+            {"rich", QStringLiteral("阿莫西林胶囊")},
+            {"shared", QStringLiteral("盒")},
+            {"integer", "3"},
+            {"decimal", "12.5"},
+            {"million", "1000000"},
+            {"quarter", "0.25"},
+            {"date", "2024/3/5"},
+            {"date time", "2024/3/5 9:05:00"},
+            {"true", "TRUE"},
+            {"formula", "6"},
+            {"formula text", QStringLiteral("板蓝根颗粒")},
+            {"formula error", "#DIV/0!"},
+            {"formula boolean", "TRUE"},
+            {"long", QString(5000, QChar(0x836F))},
+        };
+        for (const char *file : {"lo_values.xlsx", "lo_values.xls"})
+            for (int i = 0; i < libreOffice.size(); ++i)
+                QTest::addRow("%s %s", file, libreOffice[i].first)
+                    << file << i + 1 << libreOffice[i].first << libreOffice[i].second;
+    }
+    void readsValuesAsText() {
+        QFETCH(QString, file);
+        QFETCH(int, row);
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        const WorkbookRead read = readWorkbook(fixture(file));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.text(row, 1), label);
+        QCOMPARE(read.cells.text(row, 2), text);
+    }
+
+    void readsTheActiveSheet_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("a1");
+        QTest::addColumn<int>("lastRow");
+        QTest::newRow("openpyxl") << "active_second.xlsx" << QStringLiteral("甘草片") << 1;
+        QTest::newRow("LibreOffice xlsx") << "lo_values.xlsx"
+                                          << "rich" << 14;
+        QTest::newRow("LibreOffice xls") << "lo_values.xls"
+                                         << "rich" << 14;
+    }
+    void readsTheActiveSheet() {
+        QFETCH(QString, file);
+        QFETCH(QString, a1);
+        QFETCH(int, lastRow);
+        const WorkbookRead read = readWorkbook(fixture(file));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.text(1, 1), a1);
+        QCOMPARE(read.cells.lastRow(), lastRow);
+    }
+
+    void usedRangeBelowRowOne() {
+        const WorkbookRead read = readWorkbook(fixture(QStringLiteral("from_row3.xlsx")));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.lastRow(), 5);
+        QCOMPARE(read.cells.lastColumn(), 3);
+        QCOMPARE(read.cells.text(1, 1), QString());
+        QCOMPARE(read.cells.text(3, 1), QStringLiteral("头孢克肟片"));
+        QCOMPARE(read.cells.text(5, 1), QStringLiteral("奥美拉唑肠溶胶囊"));
+    }
+
+    // The clinic's export: a bare BIFF stream of GBK LABEL and BLANK records, under any name.
+    void readsOwnExport() {
+        const TextTable table = {
+            {QStringLiteral("药物名称"), QStringLiteral("用法用量"), QStringLiteral("单位")},
+            {QStringLiteral("阿莫西林胶囊 0.25g"), QString(), QStringLiteral("盒")},
+            {QStringLiteral("x"), QStringLiteral("一日3次")}};
+        const QString path = m_dir.filePath(QStringLiteral("数据共2条.xls"));
+        XlsWriter writer;
+        QCOMPARE(writer.XlsSave(table, path), XlsSaveResult::Saved);
+        const WorkbookRead read = readWorkbook(path);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.lastRow(), 3);
+        QCOMPARE(read.cells.lastColumn(), 3);
+        for (int r = 0; r < table.size(); ++r)
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(read.cells.text(r + 1, c + 1), table[r].value(c));
+    }
+
+    void keepsOnlyTheColumnsAsked() {
+        WorkbookLimits limits;
+        limits.columns = 1;
+        const WorkbookRead read = readWorkbook(fixture(QStringLiteral("lo_values.xls")), limits);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.lastColumn(), 1);
+        QCOMPARE(read.cells.text(1, 2), QString());
+    }
+
+    void refusesWhatItCannotRead_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("error");
+        const QString damaged = QStringLiteral("文件已损坏");
+        const QString foreign = QStringLiteral("文件不是 Excel 工作簿");
+        const QByteArray xlsx = readBytes(fixture(QStringLiteral("lo_values.xlsx")));
+        const QByteArray xls = readBytes(fixture(QStringLiteral("lo_values.xls")));
+        QVERIFY(!xlsx.isEmpty() && !xls.isEmpty());
+
+        const auto add = [this](const char *name, const QString &file, const QByteArray &bytes,
+                                const QString &error) {
+            const QString path = m_dir.filePath(file);
+            QVERIFY(writeBytes(path, bytes));
+            QTest::newRow(name) << path << error;
+        };
+        add("text named .xlsx", QStringLiteral("text.xlsx"), "name,price\nA,1\n", foreign);
+        add("empty file", QStringLiteral("empty.xls"), QByteArray(), foreign);
+        add("xlsx cut in half", QStringLiteral("half.xlsx"), xlsx.left(xlsx.size() / 2), damaged);
+        QByteArray flipped = xlsx;
+        // Inside the deflated data of the first part, before the central directory.
+        for (qsizetype i = 200; i < 1200; ++i)
+            flipped[i] = char(flipped[i] ^ 0x5A);
+        add("xlsx with damaged data", QStringLiteral("flipped.xlsx"), flipped, damaged);
+        add("xls cut short", QStringLiteral("short.xls"), xls.left(3000), damaged);
+        QByteArray huge = xls;
+        const qsizetype entry = huge.indexOf(QByteArray("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+        QVERIFY(entry > 0);
+        qToLittleEndian<quint32>(0xFFFFFF00u, huge.data() + entry + 0x78);
+        add("xls stream claiming 4 GB", QStringLiteral("huge.xls"), huge, damaged);
+        // The workbook stream's first sector made to point at itself.
+        QByteArray looped = xls;
+        const quint32 fatSector = qFromLittleEndian<quint32>(xls.constData() + 0x4C);
+        const quint32 start = qFromLittleEndian<quint32>(xls.constData() + entry + 0x74);
+        qToLittleEndian<quint32>(start, looped.data() + (fatSector + 1) * 512 + 4 * start);
+        add("xls whose sector chain loops", QStringLiteral("looped.xls"), looped, damaged);
+        XlsWriter writer;
+        writer.XlsWriteBof();
+        writer.XlsWriteLabelCell(QStringLiteral("a"));
+        add("bare BIFF without EOF", QStringLiteral("cut.xls"), writer.output(), damaged);
+
+        QTest::newRow("encrypted xls")
+            << fixture(QStringLiteral("encrypted.xls")) << QStringLiteral("工作簿有密码保护");
+        QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("none.xlsx"))
+                                      << QStringLiteral("文件不存在或无法打开");
+        const QString row = m_dir.filePath(QStringLiteral("row.xlsx"));
+        QVERIFY(writeXlsx(row, "<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>"));
+        QTest::newRow("row beyond a sheet") << row << damaged;
+        const QString xml = m_dir.filePath(QStringLiteral("xml.xlsx"));
+        QVERIFY(writeXlsx(xml, "<row r=\"1\"><c r=\"A1\"><v>1</v></row>"));
+        QTest::newRow("malformed XML") << xml << damaged;
+    }
+    void refusesWhatItCannotRead() {
+        QFETCH(QString, path);
+        QFETCH(QString, error);
+        const WorkbookRead read = readWorkbook(path);
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.cells.lastRow(), 0);
+    }
+
+    // A part larger than the limit, whatever its entry claims, and too many cells stop the
+    // read with an error instead of taking memory without bound.
+    void boundsWhatItReads() {
+        const QString path = m_dir.filePath(QStringLiteral("big.xlsx"));
+        QByteArray rows;
+        for (int r = 1; r <= 20000; ++r)
+            rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                    "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+        QVERIFY(writeXlsx(path, rows));
+        const WorkbookRead whole = readWorkbook(path);
+        QVERIFY2(whole.ok(), qPrintable(whole.error));
+        WorkbookLimits small;
+        small.fileBytes = 64 * 1024;
+        QCOMPARE(readWorkbook(path, small).error, QStringLiteral("工作簿过大"));
+        WorkbookLimits few;
+        few.cells = 19999;
+        QCOMPARE(readWorkbook(path, few).error, QStringLiteral("工作簿过大"));
+        few.cells = 20000;
+        QCOMPARE(readWorkbook(path, few).cells.lastRow(), 20000);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestWorkbookReader)
+#include "test_workbook_reader.moc"

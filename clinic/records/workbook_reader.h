@@ -18,6 +18,7 @@ public:
 
     // An empty text clears the cell (the bounds stay where they are).
     void setText(int row, int column, const QString &text);
+    void reserve(qsizetype cells) { m_cells.reserve(cells); }
 
 private:
     static quint64 key(int row, int column) {

@@ -254,6 +254,38 @@ private slots:
         QCOMPARE(readWorkbook(path, few).cells.lastRow(), 20000);
     }
 
+    // A large sheet is parsed in runs of rows on several threads; rows without their number
+    // can only be read in order.
+    void readsLargeSheetsWhole_data() {
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("numbered rows") << true;
+        QTest::newRow("rows without numbers") << false;
+    }
+    void readsLargeSheetsWhole() {
+        QFETCH(bool, numbered);
+        const int rows = 60000;
+        QByteArray xml;
+        for (int r = 1; r <= rows; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            xml += numbered ? "<row r=\"" + n + "\"><c r=\"A" + n + "\">" : QByteArray("<row><c>");
+            xml += "<v>" + n + "</v></c><c t=\"inlineStr\"><is><t>行" + n + "</t></is></c></row>";
+        }
+        const QString path = m_dir.filePath(QStringLiteral("large.xlsx"));
+        QVERIFY(xml.size() > 3 * 1024 * 1024);
+        QVERIFY(writeXlsx(path, xml));
+        const WorkbookRead read = readWorkbook(path);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.lastRow(), rows);
+        QCOMPARE(read.cells.cellCount(), 2 * rows);
+        for (int r = 1; r <= rows; ++r) {
+            if (read.cells.text(r, 1) != QString::number(r) ||
+                read.cells.text(r, 2) != QStringLiteral("行%1").arg(r))
+                QFAIL(qPrintable(QStringLiteral("row %1: %2 %3")
+                                     .arg(r)
+                                     .arg(read.cells.text(r, 1), read.cells.text(r, 2))));
+        }
+    }
+
 private:
     QTemporaryDir m_dir;
 };

@@ -149,11 +149,7 @@ BENCHMARK(BM_BareInsert10000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
     workbooks(); // made before the benchmarks, outside their times
     return runBenchmarks(argc, argv, [](const TimingReporter &times) {
-        // The median when repeated, else the single run.
-        const auto ms = [&times](const char *name) {
-            const double median = times.time(std::string(name) + "_median");
-            return std::isnan(median) ? times.time(name) : median;
-        };
+        const auto ms = [&times](const char *name) { return times.time(name); };
         const auto &openpyxl = workbooks().openpyxl;
         const auto baseline = [&openpyxl](const QString &path) {
             const auto found = openpyxl.find(path);

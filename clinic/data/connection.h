@@ -25,6 +25,8 @@ public:
     // Why the last open or execute failed, in the engine's words.
     QString lastError() const { return m_lastError; }
     qint64 lastInsertId() const;
+    // Rows the last statement that ran inserted, changed or deleted.
+    int changedRows() const;
     sqlite3 *handle() const { return m_db; }
 
 private:

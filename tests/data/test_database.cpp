@@ -83,9 +83,9 @@ private slots:
                                 {category})
                           .isEmpty(),
                      qPrintable(category));
-        for (const QString &kind : {"个人组套", "中药方剂", "病例模板"})
+        for (const char *kind : {"个人组套", "中药方剂", "病例模板"})
             QVERIFY(!db.column(QStringLiteral("select ID from 个人组套 where 类型 = ?"), "ID",
-                               {QString(kind)})
+                               {QString::fromUtf8(kind)})
                          .isEmpty());
 
         // Every search key is the pinyin initials of its name.

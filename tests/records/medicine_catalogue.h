@@ -6,6 +6,7 @@
 #include "clinic/records/medicine_window.h"
 #include "clinic/util/pinyin.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/typing.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -70,19 +71,6 @@ public:
         for (const QStringList &row : storedRows())
             names << row[0];
         return names;
-    }
-
-    // Types text key by key, as an input method commits Chinese characters.
-    static void type(QWidget *widget, const QString &text) {
-        widget->setFocus();
-        for (QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    static void retype(QLineEdit *box, const QString &text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, text);
     }
 
     // Clicks the first grid row with the name; false when none shows it.

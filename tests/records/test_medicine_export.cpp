@@ -107,7 +107,7 @@ private slots:
         QFETCH(QString, proposed);
         QFETCH(int, rows);
         MedicineCatalogue c(kTwoRows);
-        MedicineCatalogue::type(c.w->编辑框_查询, search);
+        TypeText(c.w->编辑框_查询, search);
         QTemporaryDir dir;
         const QString path = dir.filePath(proposed);
         c.f.dialogs.fileAnswers << path;
@@ -133,7 +133,7 @@ private slots:
 
     void existingFileIsReplacedEntirely() {
         MedicineCatalogue c(kTwoRows);
-        MedicineCatalogue::type(c.w->编辑框_查询, QStringLiteral("xyz"));
+        TypeText(c.w->编辑框_查询, QStringLiteral("xyz"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.xls"));
         writeFile(path, QByteArray(10000, 'x'));

@@ -73,7 +73,7 @@ private slots:
     // A file that cannot be read is named with its reason; the grid keeps what it showed.
     void unreadableFileKeepsTheGrid() {
         MedicineCatalogue c;
-        MedicineCatalogue::type(c.w->编辑框_查询, QStringLiteral("zsy"));
+        ReplaceText(c.w->编辑框_查询, QStringLiteral("zsy"));
         const QStringList shown = c.shownNames();
         QCOMPARE(shown.size(), 2);
         const CatalogueRows before = c.storedRows();

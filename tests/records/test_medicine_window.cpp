@@ -117,6 +117,9 @@ private slots:
         QCOMPARE(widget->geometry(), at);
         QCOMPARE(shownText(widget), text);
         QVERIFY(widget->isVisible());
+        // The window's face at the small interface size: 标签1's caption fits its 112 pixels.
+        QCOMPARE(widget->font().family(), QStringLiteral("宋体"));
+        QCOMPARE(widget->font().pixelSize(), 12);
         // The quick symbols never take the focus away from the field they type into.
         if (name.startsWith(u"标签"))
             QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
@@ -234,7 +237,7 @@ private slots:
             c.w->组合框_查->setCurrentIndex(picked);
             emit c.w->组合框_查->activated(picked);
         }
-        MedicineCatalogue::type(c.w->编辑框_查询, typed);
+        TypeText(c.w->编辑框_查询, typed);
         QStringList expected;
         for (int i : listed)
             expected << kSmallCatalogue[i][0];
@@ -242,6 +245,69 @@ private slots:
         QCOMPARE(c.w->超级列表框1->selectedRow(), -1);
         QCOMPARE(c.w->组合框_查->currentText(), shownCategory);
         QCOMPARE(c.w->组合框_查->isEnabled(), categoryEnabled);
+    }
+
+    // Each item of 组合框_查 picked without a radio button lists the rows whose category
+    // contains it; with 西成药 checked its first item lists every western category.
+    void everySearchCategory_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("western");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList items = QStringList{"西成药·全部"} + kCategories;
+        for (int item = 0; item < items.size(); ++item) {
+            QTest::addRow("%s", qPrintable(items[item]))
+                << item << false << (item == 0 ? kCategories : QStringList{items[item]});
+        }
+        QTest::addRow("西成药 checked, 西成药·全部") << 0 << true << kCategories.mid(0, 12);
+    }
+    void everySearchCategory() {
+        QFETCH(int, item);
+        QFETCH(bool, western);
+        QFETCH(QStringList, listed);
+        CatalogueRows rows; // one row per category, named like it
+        for (const QString &category : kCategories)
+            rows.append({category, "", "盒", "1", "", category});
+        MedicineCatalogue c(rows);
+        if (western)
+            QTest::mouseClick(c.w->单选框_西成药, Qt::LeftButton);
+        c.w->组合框_查->setCurrentIndex(item);
+        emit c.w->组合框_查->activated(item);
+        QCOMPARE(c.shownNames(), listed);
+    }
+
+    // A statement the database refuses is reported; the fields keep what was typed and the
+    // grid is not refilled.
+    void refusedStatementsAreReported_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("add") << "INSERT"
+                             << "按钮_添加"
+                             << "添加失败";
+        QTest::newRow("modify") << "UPDATE"
+                                << "按钮_修改"
+                                << "修改失败";
+        QTest::newRow("delete") << "DELETE"
+                                << "按钮_删除"
+                                << "删除失败";
+    }
+    void refusedStatementsAreReported() {
+        QFETCH(QString, operation);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        MedicineCatalogue c;
+        QVERIFY(c.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON yaopin "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                   .arg(operation)));
+        QVERIFY(c.clickRow(QStringLiteral("甘草")));
+        ReplaceText(c.w->编辑框_name, QStringLiteral("炙甘草"));
+        QTest::mouseClick(c.w->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(c.f.dialogs.texts(), QStringList{message});
+        QCOMPARE(c.storedNames(), c.shownNames());
+        QCOMPARE(c.storedNames().size(), kSmallCatalogue.size());
+        QCOMPARE(c.w->超级列表框1->selectedRow(), 7);
+        QCOMPARE(c.w->编辑框_name->text(), QStringLiteral("炙甘草"));
+        QCOMPARE(c.w->编辑框_ping->text(), QStringLiteral("zgc"));
     }
 
     // 西成药 enables the category box again after 中药 disabled it.
@@ -294,12 +360,12 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, stored);
         MedicineCatalogue c;
-        MedicineCatalogue::type(c.w->编辑框_name, name);
-        MedicineCatalogue::type(c.w->编辑框_liang, specification);
-        MedicineCatalogue::type(c.w->编辑框_yongfa, QStringLiteral("口服"));
+        TypeText(c.w->编辑框_name, name);
+        TypeText(c.w->编辑框_liang, specification);
+        TypeText(c.w->编辑框_yongfa, QStringLiteral("口服"));
         c.w->组合框_danwei->setCurrentText(QStringLiteral("盒"));
-        MedicineCatalogue::type(c.w->编辑框_danjia, QStringLiteral("12.5"));
-        MedicineCatalogue::type(c.w->编辑框_douwei, QStringLiteral("D7"));
+        TypeText(c.w->编辑框_danjia, QStringLiteral("12.5"));
+        TypeText(c.w->编辑框_douwei, QStringLiteral("D7"));
         c.w->组合框_fenlei->setCurrentText(QStringLiteral("西成药·维生素激素"));
         const QString ping = c.w->编辑框_ping->text();
         QCOMPARE(ping, PinyinInitials(name));
@@ -332,7 +398,7 @@ private slots:
         MedicineCatalogue c;
         QTest::mouseClick(c.w->单选框_用法, Qt::LeftButton);
         QCOMPARE(c.shownNames().size(), 1);
-        MedicineCatalogue::type(c.w->编辑框_name, QStringLiteral("碘伏"));
+        TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
         QTest::mouseClick(c.w->按钮_添加, Qt::LeftButton);
         QCOMPARE(c.shownNames().size(), kSmallCatalogue.size() + 1);
     }
@@ -384,7 +450,7 @@ private slots:
         QCOMPARE(c.w->组合框_fenlei->currentText(), QStringLiteral("西成药·消化"));
         QCOMPARE(AppGlobals::EditedDrugName, stored);
 
-        MedicineCatalogue::retype(c.w->编辑框_danjia, QStringLiteral("9.5"));
+        ReplaceText(c.w->编辑框_danjia, QStringLiteral("9.5"));
         QTest::mouseClick(c.w->按钮_修改, Qt::LeftButton);
         QVERIFY(c.f.dialogs.messages.isEmpty());
         const CatalogueRows after = c.storedRows();
@@ -422,7 +488,7 @@ private slots:
         rows.append({"甘草", "", "g", "0.08", "C4", "中药"});
         MedicineCatalogue c(rows);
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
-        MedicineCatalogue::retype(c.w->编辑框_douwei, QStringLiteral("C9"));
+        ReplaceText(c.w->编辑框_douwei, QStringLiteral("C9"));
         // Selecting by code, without the row-selected event's copy into the fields.
         c.w->超级列表框1->blockSignals(true);
         c.w->超级列表框1->selectionModel()->blockSignals(true);
@@ -443,7 +509,7 @@ private slots:
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
         c.w->ReloadDrugList();
         QCOMPARE(c.w->超级列表框1->selectedRow(), -1);
-        MedicineCatalogue::retype(c.w->编辑框_danjia, QStringLiteral("99"));
+        ReplaceText(c.w->编辑框_danjia, QStringLiteral("99"));
         QTest::mouseClick(c.w->按钮_修改, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(), QStringList{"请选择要修改的项目"});
         QCOMPARE(AppGlobals::EditedDrugName, QStringLiteral("甘草"));
@@ -455,13 +521,13 @@ private slots:
     void typedInitialsOverrideUntilTheNameChanges() {
         MedicineCatalogue c;
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
-        MedicineCatalogue::retype(c.w->编辑框_ping, QStringLiteral("gancao"));
+        ReplaceText(c.w->编辑框_ping, QStringLiteral("gancao"));
         QTest::mouseClick(c.w->按钮_修改, Qt::LeftButton);
         QCOMPARE(c.storedRows()[7][5], QStringLiteral("gancao"));
 
         QVERIFY(c.clickRow(QStringLiteral("甘草 ")));
-        MedicineCatalogue::retype(c.w->编辑框_ping, QStringLiteral("gancao"));
-        MedicineCatalogue::type(c.w->编辑框_name, QStringLiteral("片"));
+        ReplaceText(c.w->编辑框_ping, QStringLiteral("gancao"));
+        TypeText(c.w->编辑框_name, QStringLiteral("片"));
         QCOMPARE(c.w->编辑框_ping->text(), QStringLiteral("gcp"));
     }
 
@@ -556,7 +622,8 @@ private slots:
         QFETCH(QString, after);
         MedicineCatalogue c;
         auto *box = c.w->findChild<QLineEdit *>(field);
-        MedicineCatalogue::type(box, before);
+        box->setFocus();
+        TypeText(box, before);
         box->setSelection(caret, selected);
         if (selected == 0)
             box->setCursorPosition(caret);
@@ -570,8 +637,8 @@ private slots:
     // The desk reads the catalogue when it opens.
     void deskOffersWhatWasAdded() {
         MedicineCatalogue c;
-        MedicineCatalogue::type(c.w->编辑框_name, QStringLiteral("碘伏"));
-        MedicineCatalogue::type(c.w->编辑框_liang, QStringLiteral("100ml"));
+        TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
+        TypeText(c.w->编辑框_liang, QStringLiteral("100ml"));
         QTest::mouseClick(c.w->按钮_添加, Qt::LeftButton);
         auto *desk = c.f.main.switchToWorkWindow(WorkWindowKind::Prescription);
         ClinicFixture::settle();

@@ -4,7 +4,6 @@
 #include "clinic/records/cell_text.h"
 #include "clinic/records/workbook_errors.h"
 #include "clinic/records/xml_element_runs.h"
-#include "clinic/records/zip_part_device.h"
 
 #include <QFile>
 #include <QHash>
@@ -169,9 +168,7 @@ struct RunResult {
 class XlsxPackage {
 public:
     XlsxPackage(const QString &fileName, const WorkbookLimits &limits)
-        : m_fileName(QFile::encodeName(fileName)), m_limits(limits) {
-        m_zip = unzOpen64(m_fileName.constData());
-    }
+        : m_limits(limits), m_zip(unzOpen64(QFile::encodeName(fileName).constData())) {}
     ~XlsxPackage() {
         if (m_zip)
             unzClose(m_zip);
@@ -202,9 +199,8 @@ private:
         return false;
     }
 
-    QByteArray m_fileName;
     const WorkbookLimits &m_limits;
-    unzFile m_zip = nullptr;
+    unzFile m_zip;
     QString m_error;
     bool m_date1904 = false;
     std::vector<bool> m_dateStyles; // per cell format (xf) index
@@ -216,18 +212,32 @@ bool XlsxPackage::inflate(const QString &part, bool required, QByteArray &out) {
     if (unzLocateFile(m_zip, part.toUtf8().constData(), 2) != UNZ_OK)
         return !required || fail(WorkbookError::notWorkbook());
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        unzOpenCurrentFile(m_zip) != UNZ_OK)
         return fail(WorkbookError::damaged());
-    ZipPartDevice device(m_zip, m_limits.fileBytes);
-    if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(WorkbookError::damaged());
+    // The size the entry claims only sizes the first allocation; the limit holds whatever
+    // it claims.
     out.reserve(qsizetype(std::min<quint64>(info.uncompressed_size, quint64(m_limits.fileBytes))));
-    out = device.readAll();
-    if (device.fault() == ZipPartDevice::Fault::TooLarge)
-        return fail(WorkbookError::tooLarge());
-    if (device.fault() == ZipPartDevice::Fault::Damaged)
-        return fail(WorkbookError::damaged());
-    return true;
+    constexpr qsizetype chunk = 256 * 1024;
+    for (;;) {
+        if (out.size() > m_limits.fileBytes) {
+            unzCloseCurrentFile(m_zip);
+            out.clear();
+            return fail(WorkbookError::tooLarge());
+        }
+        const qsizetype at = out.size();
+        out.resize(at + chunk);
+        const int got = unzReadCurrentFile(m_zip, out.data() + at, unsigned(chunk));
+        out.resize(at + std::max(got, 0));
+        if (got < 0) {
+            unzCloseCurrentFile(m_zip);
+            return fail(WorkbookError::damaged());
+        }
+        if (got == 0)
+            break;
+    }
+    // Closing checks the entry's CRC.
+    return unzCloseCurrentFile(m_zip) == UNZ_OK || fail(WorkbookError::damaged());
 }
 
 bool XlsxPackage::parsePart(const QString &part,

@@ -121,7 +121,7 @@ void timeKeystroke(benchmark::State &state, const QString &before, const QString
             search->insert(typed);
     }
     state.counters["rows"] = c.window->超级列表框1->rowCount();
-    if (dialogs.shown > 0)
+    if (dialogs.count > 0)
         state.SkipWithError("a message box was shown");
 }
 
@@ -165,10 +165,9 @@ void BM_Export(benchmark::State &state) {
     dialogs.fileAnswer.clear();
     state.counters["rows"] = c.window->超级列表框1->rowCount();
     state.counters["bytes"] = double(QFile(dir.filePath(QStringLiteral("catalogue.xls"))).size());
-    // Each export ends with its "导出完毕".
-    if (dialogs.shown != int(state.iterations()))
+    if (dialogs.lastText != QStringLiteral("导出完毕"))
         state.SkipWithError("the export did not end with its message");
-    dialogs.shown = 0;
+    dialogs.count = 0;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ constexpr int kVisits = 200000;
 CountingDialogs dialogs;
 
 void reportMessages(benchmark::State &state) {
-    if (dialogs.shown > 0)
+    if (dialogs.count > 0)
         state.SkipWithError("a message box was shown");
 }
 

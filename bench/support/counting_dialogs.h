@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Answers message boxes and file dialogs during a benchmark: a box would stop the run, so
-// the boxes are counted instead, and file dialogs give the preset answer.
+// Answers message boxes in a benchmark, which would otherwise stop the run, and counts them;
+// file dialogs give the preset answer.
 #pragma once
 
 #include "clinic/platform/dialogs.h"
 
 class CountingDialogs final : public DialogBackend {
 public:
-    void information(QWidget *, const QString &, const QString &) override { ++shown; }
-    void plainMessage(QWidget *, const QString &, const QString &) override { ++shown; }
+    void information(QWidget *, const QString &text, const QString &) override { shown(text); }
+    void plainMessage(QWidget *, const QString &text, const QString &) override { shown(text); }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override {
         return fileAnswer;
     }
@@ -17,6 +17,13 @@ public:
         return fileAnswer;
     }
 
-    int shown = 0;
+    int count = 0;
+    QString lastText;
     QString fileAnswer; // empty: the dialog is cancelled
+
+private:
+    void shown(const QString &text) {
+        ++count;
+        lastText = text;
+    }
 };

@@ -96,12 +96,10 @@ void MedicineWindow::setupActions() {
 }
 
 void MedicineWindow::ReloadDrugList() {
-    fillDrugList(QStringLiteral("select %1 from yaopin where ping like ?").arg(kDrugColumns),
-                 {QStringLiteral("%") + PinyinInitials(编辑框_查询->text()) + QStringLiteral("%")});
+    fillDrugList(QString());
 }
 
 void MedicineWindow::MedicineSearch() {
-    // The text the category must contain; none for every category.
     QString category;
     if (单选框_西成药->isChecked())
         category =
@@ -114,18 +112,17 @@ void MedicineWindow::MedicineSearch() {
         category = QStringLiteral("用法");
     else if (组合框_查->currentIndex() != 0)
         category = 组合框_查->currentText();
+    fillDrugList(category);
+}
 
-    QString sql = QStringLiteral("select %1 from yaopin WHERE ping LIKE ?").arg(kDrugColumns);
+void MedicineWindow::fillDrugList(const QString &category) {
+    QString sql = QStringLiteral("select %1 from yaopin where ping like ?").arg(kDrugColumns);
     QVariantList values = {QStringLiteral("%") + PinyinInitials(编辑框_查询->text()) +
                            QStringLiteral("%")};
     if (!category.isEmpty()) {
-        sql += QStringLiteral(" AND fenlei LIKE ?");
+        sql += QStringLiteral(" and fenlei like ?");
         values.append(QStringLiteral("%") + category + QStringLiteral("%"));
     }
-    fillDrugList(sql, values);
-}
-
-void MedicineWindow::fillDrugList(const QString &sql, const QVariantList &values) {
     超级列表框1->clearRows();
     记录集1.open(sql, Recordset::SelectStatement, values);
     记录集1.first();

@@ -93,8 +93,9 @@ public:
 private:
     void createControls();
     void setupActions();
-    // Fills the grid with the rows of a select on yaopin, values bound to its '?'.
-    void fillDrugList(const QString &sql, const QVariantList &values);
+    // Fills the grid with the rows whose ping contains the initials of the search box and,
+    // unless it is empty, whose category contains the given text.
+    void fillDrugList(const QString &category);
     // The values of add and modify, in the column order yaoname .. fenlei.
     QVariantList drugFieldValues() const;
     void showGridMenu();

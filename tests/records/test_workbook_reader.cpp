@@ -51,6 +51,27 @@ bool writeXlsx(const QString &path, const QByteArray &sheetData) {
                       time)});
 }
 
+// One BIFF record: type, length and data.
+QByteArray record(quint16 type, const QByteArray &data) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint16>(type, bytes.data());
+    qToLittleEndian<quint16>(quint16(data.size()), bytes.data() + 2);
+    return bytes + data;
+}
+
+QByteArray numbers16(std::initializer_list<quint16> values) {
+    QByteArray bytes;
+    for (quint16 value : values)
+        bytes += QByteArray::fromRawData(reinterpret_cast<const char *>(&value), 2);
+    return bytes;
+}
+
+QByteArray float64(double value) {
+    QByteArray bytes(8, '\0');
+    qToLittleEndian<double>(value, bytes.data());
+    return bytes;
+}
+
 } // namespace
 
 class TestWorkbookReader : public QObject {
@@ -123,9 +144,9 @@ private slots:
         QTest::addColumn<int>("lastRow");
         QTest::newRow("openpyxl") << "active_second.xlsx" << QStringLiteral("甘草片") << 1;
         QTest::newRow("LibreOffice xlsx") << "lo_values.xlsx"
-                                          << "rich" << 14;
+                                          << "rich" << 15;
         QTest::newRow("LibreOffice xls") << "lo_values.xls"
-                                         << "rich" << 14;
+                                         << "rich" << 15;
     }
     void readsTheActiveSheet() {
         QFETCH(QString, file);
@@ -135,6 +156,22 @@ private slots:
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.cells.text(1, 1), a1);
         QCOMPARE(read.cells.lastRow(), lastRow);
+    }
+
+    // Numbers side by side (one MULRK record in the .xls).
+    void readsRowsOfNumbers_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << "lo_values.xlsx";
+        QTest::newRow("xls") << "lo_values.xls";
+    }
+    void readsRowsOfNumbers() {
+        QFETCH(QString, file);
+        const WorkbookRead read = readWorkbook(fixture(file));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.text(15, 1), QStringLiteral("numbers"));
+        QCOMPARE(
+            QStringList({read.cells.text(15, 2), read.cells.text(15, 3), read.cells.text(15, 4)}),
+            QStringList({"1", "2.5", "300"}));
     }
 
     void usedRangeBelowRowOne() {
@@ -163,6 +200,39 @@ private slots:
         for (int r = 0; r < table.size(); ++r)
             for (int c = 0; c < 3; ++c)
                 QCOMPARE(read.cells.text(r + 1, c + 1), table[r].value(c));
+    }
+
+    // Bare worksheet streams of older versions, as other programs' exports write them; no
+    // writer of them is at hand, so the records are laid out here.
+    void readsOlderBareStreams_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QStringList>("texts"); // A1, B1, A2, B2
+        const QByteArray attributes(3, '\0');
+        QTest::newRow("BIFF2")
+            << record(0x0009, numbers16({0, 0x0010})) +
+                   record(0x0004, numbers16({0, 0}) + attributes + "\x07" + "Aspirin") +
+                   record(0x0003, numbers16({0, 1}) + attributes + float64(12.5)) +
+                   record(0x0002, numbers16({1, 1}) + attributes + numbers16({7})) +
+                   record(0x0005, numbers16({1, 0}) + attributes + QByteArray("\x01\x00", 2)) +
+                   record(0x000A, {})
+            << QStringList{"Aspirin", "12.5", "TRUE", "7"};
+        QTest::newRow("BIFF5 in code page 1252")
+            << record(0x0809, numbers16({0x0500, 0x0010, 0, 0})) +
+                   record(0x0042, numbers16({1252})) +
+                   record(0x0204, numbers16({0, 0, 0, 4}) + "Caf\xE9") +
+                   record(0x0203, numbers16({1, 1, 0}) + float64(1e15)) + record(0x000A, {})
+            << QStringList{QStringLiteral("Café"), "", "", "1E+15"};
+    }
+    void readsOlderBareStreams() {
+        QFETCH(QByteArray, stream);
+        QFETCH(QStringList, texts);
+        const QString path = m_dir.filePath(QStringLiteral("old.xls"));
+        QVERIFY(writeBytes(path, stream));
+        const WorkbookRead read = readWorkbook(path);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(QStringList({read.cells.text(1, 1), read.cells.text(1, 2), read.cells.text(2, 1),
+                              read.cells.text(2, 2)}),
+                 texts);
     }
 
     void keepsOnlyTheColumnsAsked() {

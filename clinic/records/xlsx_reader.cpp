@@ -215,9 +215,10 @@ bool XlsxPackage::inflate(const QString &part, bool required, QByteArray &out) {
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         unzOpenCurrentFile(m_zip) != UNZ_OK)
         return fail(WorkbookError::damaged());
-    // The size the entry claims only sizes the first allocation; the limit holds whatever
-    // it claims.
-    out.reserve(qsizetype(std::min<quint64>(info.uncompressed_size, quint64(m_limits.fileBytes))));
+    // The size the entry claims only sizes the first allocation, up to 16 MB; the limit
+    // holds whatever it claims.
+    out.reserve(qsizetype(std::min<quint64>(
+        {info.uncompressed_size, quint64(m_limits.fileBytes), quint64(16) << 20})));
     constexpr qsizetype chunk = 256 * 1024;
     for (;;) {
         if (out.size() > m_limits.fileBytes) {

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <tuple>
+
 namespace {
 
 QString fixture(const QString &name) {
@@ -301,6 +303,28 @@ private slots:
         const WorkbookRead read = readWorkbook(path);
         QCOMPARE(read.error, error);
         QCOMPARE(read.cells.lastRow(), 0);
+    }
+
+    // A sheet whose entry claims 4 GB is read by its real data, without taking that memory.
+    void trustsNoClaimedSize() {
+        QByteArray bytes = readBytes(fixture(QStringLiteral("lo_values.xlsx")));
+        const QByteArray name = "xl/worksheets/sheet2.xml";
+        // The uncompressed size in the entry's local header and in the central directory.
+        for (const auto &[signature, sizeAt, nameAt] :
+             {std::tuple{QByteArray("PK\x03\x04"), 22, 30},
+              std::tuple{QByteArray("PK\x01\x02"), 24, 46}}) {
+            qsizetype at = bytes.indexOf(signature);
+            while (at >= 0 && bytes.mid(at + nameAt, name.size()) != name)
+                at = bytes.indexOf(signature, at + 1);
+            QVERIFY(at >= 0);
+            qToLittleEndian<quint32>(0xFFFFFFF0u, bytes.data() + at + sizeAt);
+        }
+        const QString path = m_dir.filePath(QStringLiteral("claims.xlsx"));
+        QVERIFY(writeBytes(path, bytes));
+        const WorkbookRead read = readWorkbook(path);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.text(1, 2), QStringLiteral("阿莫西林胶囊"));
+        QCOMPARE(read.cells.lastRow(), 15);
     }
 
     // A part larger than the limit, whatever its entry claims, and too many cells stop the

@@ -3,6 +3,7 @@
 
 #include "clinic/ui/app_globals.h"
 #include "clinic/main/main_window.h"
+#include "clinic/platform/dialogs.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QApplication>
@@ -12,6 +13,23 @@
 #include <cstdlib>
 
 namespace {
+
+// Tests read the program's messages from its output: a box would wait for a click.
+class PrintedDialogs final : public DialogBackend {
+public:
+    void information(QWidget *, const QString &text, const QString &) override { print(text); }
+    void plainMessage(QWidget *, const QString &text, const QString &) override { print(text); }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override {
+        return {};
+    }
+
+private:
+    static void print(const QString &text) {
+        std::printf("Message: %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    }
+};
 
 void quitWhenLoginShown() {
     QTimer::singleShot(0, qApp, [] {
@@ -27,10 +45,14 @@ void quitWhenLoginShown() {
 } // namespace
 
 int RunClinic() {
+    static PrintedDialogs printedDialogs;
+    const bool underTest = qEnvironmentVariableIsSet("KORVAN_QUIT_WHEN_LOGIN_SHOWN");
+    if (underTest)
+        Dialogs::setBackend(&printedDialogs);
     MainWindow main;
     if (!main.runStartupSequence())
         return 0;
-    if (qEnvironmentVariableIsSet("KORVAN_QUIT_WHEN_LOGIN_SHOWN"))
+    if (underTest)
         quitWhenLoginShown();
     QApplication::exec();
     return 0;

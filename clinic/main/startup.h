@@ -7,5 +7,6 @@ int StartupRoutine(int argc, char *argv[]);
 
 // Creates the main window, runs its start-up sequence and the message loop until the main
 // window closes. Needs a QApplication. With KORVAN_QUIT_WHEN_LOGIN_SHOWN set (tests and
-// benchmarks) it prints "LoginWindow shown" once the login window is up and quits.
+// benchmarks) it prints each message as "Message: " and its text instead of showing a box,
+// prints "LoginWindow shown" once the login window is up and quits.
 int RunClinic();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/main/startup.h"
 
-#include "clinic/ui/app_globals.h"
 #include "clinic/main/main_window.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QApplication>
@@ -46,13 +46,12 @@ void quitWhenLoginShown() {
 
 int RunClinic() {
     static PrintedDialogs printedDialogs;
-    const bool underTest = qEnvironmentVariableIsSet("KORVAN_QUIT_WHEN_LOGIN_SHOWN");
-    if (underTest)
+    if (qEnvironmentVariableIsSet("KORVAN_PRINT_MESSAGES"))
         Dialogs::setBackend(&printedDialogs);
     MainWindow main;
     if (!main.runStartupSequence())
         return 0;
-    if (underTest)
+    if (qEnvironmentVariableIsSet("KORVAN_QUIT_WHEN_LOGIN_SHOWN"))
         quitWhenLoginShown();
     QApplication::exec();
     return 0;

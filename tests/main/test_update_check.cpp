@@ -45,6 +45,7 @@ struct ProgramFolder {
         process.setArguments(arguments);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KORVAN_QUIT_WHEN_LOGIN_SHOWN"), QStringLiteral("1"));
+        env.insert(QStringLiteral("KORVAN_PRINT_MESSAGES"), QStringLiteral("1"));
         if (updateServer.isEmpty())
             env.remove(QStringLiteral("KORVAN_UPDATE_SERVER"));
         else

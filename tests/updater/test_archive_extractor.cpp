@@ -239,26 +239,35 @@ void TestArchiveExtractor::entryLongerThanDeclaredIsRefused() {
     QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
 }
 
-// Made on the fly (a few MB of archive, 2.1 GiB unpacked) and removed with the scratch folder.
+// Python's zipfile marks the sizes of a Zip64 entry as 0xFFFFFFFF in the central directory
+// and gives them in its extra field, as other archivers do. Made on the fly (10 MB of archive,
+// 2.1 GiB unpacked) and removed with the scratch folder.
 void TestArchiveExtractor::zip64EntryOver2GiBIsUnpacked() {
     Scratch scratch;
-    constexpr qint64 chunk = 1 << 20;
-    constexpr qint64 chunks = 2150;
-    if (freeBytes(scratch.program) < chunk * chunks + (qint64(4) << 30))
+    constexpr qint64 size = qint64(2150) << 20;
+    if (freeBytes(scratch.program) < size + (qint64(4) << 30))
         QSKIP("not enough free disk space for a 2.1 GiB file");
     writeAll(scratch.at("KorvanMedvessa"), "old program");
-    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
-    ZipEntry big = zipFileEntry("data/big.bin", QByteArray(chunk, 'z'), time);
-    big.repeat = chunks;
-    big.zip64 = true;
-    QVERIFY(writeZip(scratch.archive, {big, zipFileEntry("KorvanMedvessa", "new program", time)}));
+    const char *script = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
+    with archive.open('data/big.bin', 'w', force_zip64=True) as entry:
+        chunk = b'z' * (1 << 20)
+        for _ in range(int(sys.argv[2]) >> 20):
+            entry.write(chunk)
+    archive.writestr('KorvanMedvessa', 'new program')
+)";
+    QProcess python;
+    python.start("python3", {"-c", script, scratch.archive, QString::number(size)});
+    QVERIFY(python.waitForFinished(120000));
+    QCOMPARE(python.exitCode(), 0);
 
     const ArchiveExtractor::Result result =
         ArchiveExtractor::extract(scratch.archive, scratch.program);
 
     QVERIFY2(result.complete, qPrintable(result.failure));
     QCOMPARE(result.written, 2);
-    QCOMPARE(QFileInfo(scratch.at("data/big.bin")).size(), chunk * chunks);
+    QCOMPARE(QFileInfo(scratch.at("data/big.bin")).size(), size);
     QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("new program"));
 }
 

@@ -44,10 +44,9 @@ bool writeZip(const QString &path, const QList<ZipEntry> &entries) {
                        zip, entry.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                        entry.stored ? 0 : Z_DEFLATED, entry.stored ? 0 : Z_DEFAULT_COMPRESSION, 0,
                        -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, madeByUnix,
-                       entry.utf8Name ? utf8NameFlag : 0, entry.zip64 ? 1 : 0) == ZIP_OK;
-        for (qint64 i = 0; ok && i < entry.repeat; ++i)
-            ok = zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())) ==
-                 ZIP_OK;
+                       entry.utf8Name ? utf8NameFlag : 0, 0) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zip, entry.data.constData(), unsigned(entry.data.size())) ==
+                       ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;

@@ -14,8 +14,6 @@ struct ZipEntry {
     unsigned mode = 0100644; // stored as the Unix mode in the upper half of external_fa
     bool utf8Name = true;    // sets the archive's UTF-8 name flag
     bool stored = false;     // no compression: the data appears verbatim in the archive
-    qint64 repeat = 1;       // the data is written this many times: large entries, small memory
-    bool zip64 = false;      // Zip64 sizes, needed from 4 GiB on
 };
 
 bool writeZip(const QString &path, const QList<ZipEntry> &entries);

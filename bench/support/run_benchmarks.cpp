@@ -14,8 +14,12 @@ void TimingReporter::ReportRuns(const std::vector<Run> &runs) {
 }
 
 double TimingReporter::time(const std::string &benchmarkName) const {
-    const auto found = m_times.find(benchmarkName);
-    return found == m_times.end() ? std::nan("") : found->second;
+    // Repeated runs report their median as an aggregate of its own name.
+    for (const std::string &name : {benchmarkName + "_median", benchmarkName}) {
+        if (const auto found = m_times.find(name); found != m_times.end())
+            return found->second;
+    }
+    return std::nan("");
 }
 
 int runBenchmarks(int argc, char **argv, const Summary &summary) {

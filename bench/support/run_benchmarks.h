@@ -13,8 +13,8 @@
 class TimingReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override;
-    // In the benchmark's own unit; the name as printed, e.g. "BM_X/iterations:3". NaN for
-    // a benchmark that did not run.
+    // In the benchmark's own unit; the name as printed, e.g. "BM_X/iterations:3". With
+    // repetitions, the median of the runs. NaN for a benchmark that did not run.
     double time(const std::string &benchmarkName) const;
 
 private:

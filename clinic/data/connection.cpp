@@ -96,3 +96,7 @@ bool Connection::execute(const QString &sql, const QVariantList &values) {
 qint64 Connection::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
+
+int Connection::changedRows() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}

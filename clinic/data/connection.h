@@ -34,6 +34,8 @@ public:
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
     qint64 lastInsertId() const;
+    // Rows the last statement that ran inserted, changed or deleted.
+    int changedRows() const;
     sqlite3 *handle() const { return m_db; }
 
     static constexpr int DefaultBusyTimeoutMs = 5000;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // MainWindow's navigation labels, their hover colours and the exit label.
-#include "clinic/ui/app_globals.h"
 #include "clinic/main/main_window.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QLabel>
@@ -58,17 +58,20 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
         if (nav && nav->actsOnPress && mouse->button() == Qt::LeftButton)
             navigate(*nav);
         break;
-    case QEvent::MouseButtonRelease:
-        // A release counts on the label only; the label that got the press receives it
-        // wherever the button comes up.
-        if (mouse->button() != Qt::LeftButton ||
-            !label->rect().contains(mouse->position().toPoint()))
+    case QEvent::MouseButtonRelease: {
+        // A release counts on a label only: the pressed label, or the one a drag from it
+        // has lit up.
+        if (mouse->button() != Qt::LeftButton)
             break;
-        if (!nav)
+        QLabel *target = hoverLabelAt(mouse->globalPosition().toPoint());
+        if (!target || (target != label && target != QWidget::mouseGrabber()))
+            break;
+        if (target == 标签_退出)
             close();
-        else if (!nav->actsOnPress)
-            navigate(*nav);
+        else if (const NavLabel *released = navLabelOf(target); !released->actsOnPress)
+            navigate(*released);
         break;
+    }
     default:
         break;
     }
@@ -102,20 +105,41 @@ void MainWindow::TopLabelHover(QLabel *label, QPoint pointer) {
     hoverLabel(label, pointer, TopHoverColours, false);
 }
 
+namespace {
+
+// The label's window rectangle in screen coordinates; a pointer on its edge is inside.
+bool PointerOnLabel(const QLabel *label, QPoint pointer) {
+    const QPoint topLeft = label->mapToGlobal(QPoint(0, 0));
+    return pointer.x() >= topLeft.x() && pointer.x() <= topLeft.x() + label->width() &&
+           pointer.y() >= topLeft.y() && pointer.y() <= topLeft.y() + label->height();
+}
+
+} // namespace
+
+QLabel *MainWindow::hoverLabelAt(QPoint pointer) const {
+    for (const NavLabel &nav : m_navLabels) {
+        if (PointerOnLabel(nav.label, pointer))
+            return nav.label;
+    }
+    return PointerOnLabel(标签_退出, pointer) ? 标签_退出 : nullptr;
+}
+
 void MainWindow::hoverLabel(QLabel *label, QPoint pointer, const HoverColours &colours,
                             bool keepSelectedLook) {
     if (AppGlobals::HoverCaptureActive) {
-        // The window rectangle in screen coordinates; a pointer on its edge is inside.
-        const QPoint topLeft = label->mapToGlobal(QPoint(0, 0));
-        const int right = topLeft.x() + label->width();
-        const int bottom = topLeft.y() + label->height();
-        if (pointer.x() < topLeft.x() || pointer.x() > right || pointer.y() < topLeft.y() ||
-            pointer.y() > bottom)
+        if (!PointerOnLabel(label, pointer))
             endHover(label, colours, keepSelectedLook);
-    } else {
+    } else if (PointerOnLabel(label, pointer)) {
         label->grabMouse();
         AppGlobals::HoverCaptureActive = true;
         SetWidgetColours(label, colours.hotText, colours.hotBackground);
+    } else if (QLabel *under = hoverLabelAt(pointer)) {
+        // While a button is held the pressed label keeps receiving the moves after it has
+        // let go of the capture; they belong to the label under the pointer.
+        if (navLabelOf(under))
+            NavLabelHover(under, pointer);
+        else
+            TopLabelHover(under, pointer);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "clinic/desk/prescription_number.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/main/settings_window.h"
+#include "clinic/main/work_area.h"
 #include "clinic/records/medicine_window.h"
 #include "clinic/records/sales_window.h"
 #include "clinic/records/template_window.h"
@@ -44,6 +45,8 @@ MainWindow::MainWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {
     标签_父 = makeLabel(this, QStringLiteral("标签_父"), {180, 106, 1248, 704}, {}, 12);
     SetWidgetColours(标签_父, VeryLightGrey, DarkGrey);
     createNavigation();
+    m_workArea = new WorkArea(标签_父);
+    m_workArea->fitContentArea(navigationCover());
     透明标签_父 = makeLabel(this, QStringLiteral("透明标签_父"), {192, 120, 424, 208},
                             QStringLiteral("欢迎使用\r\n\r\n") + ProductTitle, 32);
     透明标签_父->setAlignment(Qt::AlignCenter);
@@ -105,11 +108,21 @@ bool MainWindow::openDatabase() {
 
 void MainWindow::CloseEmbeddedWindows() {
     // Posted, like WM_CLOSE: the windows close after the current handler has returned.
-    for (QWidget *child : 标签_父->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (QWidget *child : workWindowParent()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QMetaObject::invokeMethod(child, &QWidget::close, Qt::QueuedConnection);
 }
 
-QWidget *MainWindow::contentArea() const { return 标签_父; }
+QWidget *MainWindow::workWindowParent() const {
+    return m_workArea->canvas();
+}
+
+void MainWindow::embedWorkWindow(QWidget *window) {
+    m_workArea->embed(window);
+}
+
+int MainWindow::navigationCover() const {
+    return m_navLabels.front().label->geometry().right() + 1 - 标签_父->x();
+}
 
 QWidget *MainWindow::switchToWorkWindow(WorkWindowKind kind) {
     CloseEmbeddedWindows();

@@ -12,6 +12,7 @@
 #include <array>
 
 class QLabel;
+class WorkArea;
 
 class MainWindow final : public QWidget, public WorkWindowHost {
     Q_OBJECT
@@ -50,7 +51,9 @@ public:
 
     Connection &connection() override { return 数据库连接1; }
     Recordset &recordset() override { return 记录集1; }
-    QWidget *contentArea() const override;
+    void embedWorkWindow(QWidget *window) override;
+    // The parent of the embedded work windows, inside the content area.
+    QWidget *workWindowParent() const;
     QWidget *switchToWorkWindow(WorkWindowKind kind) override;
 
     Connection 数据库连接1;
@@ -77,6 +80,8 @@ private:
 
     void createHeader();
     void createNavigation();
+    // The width of the content area's left strip that the navigation labels cover.
+    int navigationCover() const;
     void navigate(const NavLabel &nav);
     void ResetNavLabelColours();
     void NavLabelHover(QLabel *label, QPoint pointer);
@@ -85,9 +90,12 @@ private:
                     bool keepSelectedLook);
     void endHover(QLabel *label, const HoverColours &colours, bool keepSelectedLook);
     const NavLabel *navLabelOf(QObject *object) const;
+    // The navigation or exit label under a pointer in screen coordinates.
+    QLabel *hoverLabelAt(QPoint pointer) const;
 
     QWidget *图片框_父窗口 = nullptr;
     QLabel *透明标签1 = nullptr;
     QLabel *标签_退出 = nullptr;
+    WorkArea *m_workArea = nullptr;
     std::array<NavLabel, 6> m_navLabels;
 };

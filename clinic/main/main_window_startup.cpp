@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // MainWindow's creation handler: the start-up sequence up to the login window.
-#include "clinic/ui/app_globals.h"
 #include "clinic/main/login_window.h"
 #include "clinic/main/main_window.h"
 #include "clinic/main/update_check.h"
+#include "clinic/main/work_area.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QGuiApplication>
@@ -49,6 +50,7 @@ void MainWindow::layOutToScreen() {
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     resize(screen);
     标签_父->resize(width() - 标签_父->x(), height() - 标签_父->y());
+    m_workArea->fitContentArea(navigationCover());
     图片框_父窗口->resize(width(), 图片框_父窗口->height());
     标签_退出->move(width() - 180, 标签_退出->y());
     AppGlobals::SelectedNavWindowId = this;

@@ -61,5 +61,6 @@ int StartupRoutine(int argc, char *argv[]) {
     std::atexit(FreeGlobalsAtExit);
     QApplication app(argc, argv);
     InstallFontSubstitutes();
+    InstallQtChineseTexts();
     return RunClinic();
 }

@@ -16,10 +16,6 @@ WorkWindow::WorkWindow(WorkWindowHost &host)
     setPalette(own);
     setAutoFillBackground(true);
     resize(Width, Height);
-    QWidget *area = host.contentArea();
-    const int left = static_cast<int>((area->width() - Width) / 2.0);
-    const int top = static_cast<int>((area->height() - Height) / 2.0);
     SetRoundedWindowRegion(this, 10, 10);
-    setParent(area);
-    move(left, top);
+    host.embedWorkWindow(this);
 }

@@ -15,8 +15,7 @@ public:
     static constexpr int Height = 800;
 
 protected:
-    // Embeds the window: centred in the content area (offsets truncated toward zero),
-    // corners rounded with 10 x 10 ellipses, the content area made its parent.
+    // Embeds the window in the host's content area, corners rounded with 10 x 10 ellipses.
     explicit WorkWindow(WorkWindowHost &host);
 
     WorkWindowHost &m_host;

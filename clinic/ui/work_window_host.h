@@ -13,8 +13,8 @@ class WorkWindowHost {
 public:
     virtual Connection &connection() = 0;
     virtual Recordset &recordset() = 0;
-    // The area the work windows are embedded in.
-    virtual QWidget *contentArea() const = 0;
+    // Makes the window a child of the content area, at its place there.
+    virtual void embedWorkWindow(QWidget *window) = 0;
     // Closes the embedded windows and opens one of the given kind.
     virtual QWidget *switchToWorkWindow(WorkWindowKind kind) = 0;
 

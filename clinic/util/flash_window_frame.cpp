@@ -5,8 +5,12 @@
 #include "clinic/util/delay_with_messages.h"
 #include "clinic/util/window_helpers.h"
 
+#include <QBitmap>
+#include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,22 +32,43 @@ public:
         const int margin = (penWidth + 1) / 2;
         setGeometry(frame.adjusted(-margin, -margin, margin, margin));
         m_frame = QRect(QPoint(margin, margin), frame.size());
-        // The frame stays no longer than the window it points at.
+        // Without a compositing window manager a translucent window shows black where it
+        // draws nothing and would hide the window it points at: the overlay's shape is
+        // only the outline.
+        QImage outline(size(), QImage::Format_ARGB32_Premultiplied);
+        outline.fill(Qt::transparent);
+        QPainter painter(&outline);
+        drawOutline(painter);
+        painter.end();
+        setMask(QBitmap::fromImage(outline.createAlphaMask()));
+        // Like a drawing on the screen that the next repaint there wipes out, the frame goes
+        // when the window it points at is hidden, moves on the screen or is destroyed.
         connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+        for (QWidget *w = owner; w != nullptr; w = w->parentWidget())
+            w->installEventFilter(this);
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Move)
+            deleteLater();
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        QPen pen(m_colour, m_penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        // The outline of a frame.width() x frame.height() rectangle, as a GDI Rectangle draws it.
-        const QRectF outline = QRectF(m_frame).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.drawRect(outline);
+        drawOutline(painter);
     }
 
 private:
+    // The outline of a frame.width() x frame.height() rectangle, as a GDI Rectangle draws it.
+    void drawOutline(QPainter &painter) const {
+        QPen pen(m_colour, m_penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(m_frame).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
     int m_penWidth;
     QColor m_colour;
     QRect m_frame;
@@ -59,6 +84,15 @@ QRect screenRectangle(const QWidget *window) {
     return rect;
 }
 
+// A window that a scrolling area has moved out of sight is brought into view with room for
+// the frame, so that the frame is drawn around it, not over what covers its place.
+void scrollIntoView(QWidget *window, int margin) {
+    for (QWidget *w = window->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(window, margin, margin);
+    }
+}
+
 } // namespace
 
 void FlashWindowFrame(QWidget *window, std::optional<int> penWidth, std::optional<quint32> colour,
@@ -67,6 +101,7 @@ void FlashWindowFrame(QWidget *window, std::optional<int> penWidth, std::optiona
         return;
     const int width = penWidth.value_or(0) == 0 ? 3 : std::max(1, *penWidth);
     const quint32 bgr = colour.value_or(0) == 0 ? 0xFF : *colour;
+    scrollIntoView(window, width);
     QPointer<QWidget> overlay =
         new FrameOverlay(window, screenRectangle(window), width, ColorFromBgr(bgr));
     overlay->show();

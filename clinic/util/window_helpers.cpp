@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/util/window_helpers.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QPainterPath>
 #include <QRegion>
+#include <QTranslator>
 #include <QWidget>
 
 QColor ColorFromBgr(quint32 bgr) {
@@ -40,9 +43,40 @@ void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth,
     window->setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
+namespace {
+
+struct FaceSubstitute {
+    const char16_t *face;
+    const char16_t *installed;
+};
+
+constexpr FaceSubstitute kFaceSubstitutes[] = {
+    {u"宋体", u"Noto Serif CJK SC"},
+    {u"新宋体", u"Noto Serif CJK SC"},
+    {u"微软雅黑", u"Noto Sans CJK SC"},
+};
+
+} // namespace
+
+QStringList WindowsFaces() {
+    QStringList faces;
+    for (const FaceSubstitute &entry : kFaceSubstitutes)
+        faces << QString::fromUtf16(entry.face);
+    return faces;
+}
+
 void InstallFontSubstitutes() {
-    const QString serif = QStringLiteral("Noto Serif CJK SC");
-    QFont::insertSubstitution(QStringLiteral("宋体"), serif);
-    QFont::insertSubstitution(QStringLiteral("新宋体"), serif);
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
+    for (const FaceSubstitute &entry : kFaceSubstitutes)
+        QFont::insertSubstitution(QString::fromUtf16(entry.face),
+                                  QString::fromUtf16(entry.installed));
+}
+
+bool InstallQtChineseTexts() {
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,15 @@ void SetBackgroundColour(QWidget *widget, quint32 backgroundBgr);
 void SetRoundedWindowRegion(QWidget *window, std::optional<int> cornerWidth = std::nullopt,
                             std::optional<int> cornerHeight = std::nullopt);
 
+// The Windows faces the windows name, each mapped to an installed face by
+// InstallFontSubstitutes.
+QStringList WindowsFaces();
+
 // Maps the Windows faces the windows name ("宋体", "新宋体", "微软雅黑") to the Noto CJK SC
 // faces, for screen and print alike. Called once at start; tests that check looks call it too.
 void InstallFontSubstitutes();
+
+// Loads Qt's own Chinese texts, so that standard buttons and dialogs read 确定, 取消, 打开,
+// 保存. Called once at start, after the application object exists; false when Qt's
+// translation file is missing.
+bool InstallQtChineseTexts();

@@ -74,11 +74,10 @@ private slots:
                  QStringList{"0"});
         QVERIFY(db.column(QStringLiteral("select ID from 诊断名称"), "ID").size() >= 19);
         QVERIFY(db.column(QStringLiteral("select ID from yaopin"), "ID").size() >= 300);
-        const QStringList categories = {"西成药·抗生素", "西成药·输液",     "西成药·心血管",
-                                        "西成药·呼吸",   "西成药·消化",     "西成药·神经",
-                                        "西成药·内分泌", "西成药·解热镇痛", "西成药·维生素激素",
-                                        "西成药·外用",   "西成药·中成药",   "西成药·其他",
-                                        "中药",          "收费项目",        "用法"};
+        const QStringList categories = {
+            "西成药·抗生素", "西成药·输液", "西成药·心血管", "西成药·呼吸",     "西成药·消化",
+            "西成药·神经",   "西成药·内分泌", "西成药·解热镇痛", "西成药·维生素激素", "西成药·外用",
+            "西成药·中成药", "西成药·其他", "中药",           "收费项目",         "用法"};
         for (const QString &category : categories)
             QVERIFY2(!db.column(QStringLiteral("select ID from yaopin where fenlei = ?"), "ID",
                                 {category})
@@ -154,17 +153,15 @@ private slots:
         QVERIFY(!db.connection.execute(QStringLiteral("insert into 诊断名称 (诊断名称) values (?)"),
                                        {fits + QChar(0x836F)}));
         QVERIFY(!db.connection.lastError().isEmpty());
-        const QStringList stored =
-            db.column(QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) >= 255"),
-                      "诊断名称");
+        const QStringList stored = db.column(
+            QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) >= 255"), "诊断名称");
         QCOMPARE(stored, QStringList{fits});
 
         QVERIFY(!db.connection.execute(QStringLiteral("update 诊断名称 set 诊断名称 = ?"),
                                        {fits + QChar(0x836F)}));
-        QCOMPARE(
-            db.column(QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) > 255"),
-                      "诊断名称"),
-            QStringList{});
+        QCOMPARE(db.column(QStringLiteral("select 诊断名称 from 诊断名称 where length(诊断名称) > 255"),
+                           "诊断名称"),
+                 QStringList{});
 
         const QString memo(10000, QChar(0x65B9));
         QVERIFY(db.connection.execute(
@@ -270,9 +267,8 @@ private slots:
     void recordsetReadsByNameAndCountsRows() {
         OpenDatabase db;
         Recordset &rs = db.recordset;
-        QVERIFY(
-            db.connection.execute(QStringLiteral("insert into 门诊日志 (姓名, 年龄) values (?, ?)"),
-                                  {QStringLiteral("张三"), QStringLiteral("30")}));
+        QVERIFY(db.connection.execute(QStringLiteral("insert into 门诊日志 (姓名, 年龄) values (?, ?)"),
+                                      {QStringLiteral("张三"), QStringLiteral("30")}));
         QVERIFY(rs.open(QStringLiteral("select * from 门诊日志"), 1));
         rs.first();
         QCOMPARE(rs.recordCount(), 1);

@@ -11,6 +11,7 @@
 #include "clinic/ui/app_globals.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
+#include "tests/support/typing.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -76,22 +77,8 @@ public:
         QTest::mouseClick(button(buttonName), Qt::LeftButton);
     }
 
-    // Types text into a widget key by key, as an input method commits Chinese characters.
-    static void type(QWidget *widget, const QString &text) {
-        for (QChar ch : text) {
-            if (ch == u'\n')
-                QTest::keyClick(widget, Qt::Key_Return);
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
-                                    Qt::NoModifier);
-        }
-    }
-    static void replaceText(QLineEdit *box, const QString &text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, text);
-    }
+    static void type(QWidget *widget, const QString &text) { TypeText(widget, text); }
+    static void replaceText(QLineEdit *box, const QString &text) { ReplaceText(box, text); }
 
     // Clicks a row of the visit list with the mouse.
     void clickVisit(int row) const {

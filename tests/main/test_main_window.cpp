@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: MIT
 // MainWindow after a real start on a 1366 x 768 screen: layout, navigation, hover colours
 // and the embedding of the work windows.
-#include "clinic/ui/app_globals.h"
 #include "clinic/main/login_window.h"
 #include "clinic/main/main_window.h"
+#include "clinic/main/work_area.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/window_helpers.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_root.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <QtTest>
 #include <memory>
@@ -50,7 +53,7 @@ struct StartedClinic {
         return l->mapTo(&main, l->rect().center());
     }
     QList<QWidget *> workWindows() {
-        return main.标签_父->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        return main.workWindowParent()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     }
     void click(const QString &name) {
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(name));
@@ -62,6 +65,12 @@ struct StartedClinic {
     MainWindow &main = *owner;
     bool started = false;
 };
+
+// Whether a point of the main window lies on the label (edges included).
+bool PointerOnPressed(const QLabel *label, const QWidget &main, QPoint point) {
+    const QRect r(label->mapTo(&main, QPoint(0, 0)), label->size() + QSize(1, 1));
+    return r.contains(point);
+}
 
 } // namespace
 
@@ -84,6 +93,11 @@ private slots:
     void twoQuickClicksLeaveTheSecondWindow();
     void ownLabelShowsItsWindowAfresh();
     void endingTheProgramSavesTheCounter();
+    void dragOntoAnotherLabelLightsItAndActsThere_data();
+    void dragOntoAnotherLabelLightsItAndActsThere();
+    void workWindowPlacement_data();
+    void workWindowPlacement();
+    void everyDeskControlCanBeScrolledIntoViewUncovered();
 };
 
 void TestMainWindow::formControls_data() {
@@ -196,8 +210,10 @@ void TestMainWindow::navigationActsOnPressOrRelease() {
     QCOMPARE(windows.size(), 1);
     QWidget *work = windows.first();
     QCOMPARE(QByteArray(work->metaObject()->className()), windowClass);
-    // Embedded: 1300 x 800, frameless, centred in the 1186 x 662 content area, rounded.
-    QCOMPARE(work->geometry(), QRect(-57, -69, 1300, 800));
+    // Embedded: 1300 x 800, frameless, rounded; the 1186 x 662 content area is too small to
+    // centre it, so it sits at the top left right of the navigation labels.
+    QCOMPARE(work->size(), QSize(1300, 800));
+    QCOMPARE(work->mapTo(&clinic.main, QPoint(0, 0)), QPoint(207, 106));
     QVERIFY(work->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(work->isVisible());
     QVERIFY(!work->mask().contains(QPoint(0, 0)));
@@ -369,3 +385,113 @@ void TestMainWindow::endingTheProgramSavesTheCounter() {
 
 QTEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"
+
+void TestMainWindow::workWindowPlacement_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("viewport");
+    QTest::addColumn<QPoint>("windowPos");
+    QTest::addColumn<QSize>("canvas");
+    // 1920 x 1080: centred in the whole content area, at 220, 87 as ever.
+    QTest::newRow("1920x1080") << QSize(1740, 974) << QRect(27, 0, 1713, 974) << QPoint(193, 87)
+                               << QSize(1713, 974);
+    // 1366 x 768: too small both ways; top left of the uncovered part, scrolling.
+    QTest::newRow("1366x768") << QSize(1186, 662) << QRect(27, 0, 1159, 662) << QPoint(0, 0)
+                              << QSize(1300, 800);
+    // Wide enough, but centring would put the window's left edge under the labels.
+    QTest::newRow("1520x900") << QSize(1340, 794) << QRect(27, 0, 1313, 794) << QPoint(0, 0)
+                              << QSize(1313, 800);
+    QTest::newRow("tall and narrow")
+        << QSize(1100, 1000) << QRect(27, 0, 1073, 1000) << QPoint(0, 100) << QSize(1300, 1000);
+}
+
+void TestMainWindow::workWindowPlacement() {
+    QFETCH(QSize, area);
+    QFETCH(QRect, viewport);
+    QFETCH(QPoint, windowPos);
+    QFETCH(QSize, canvas);
+    const WorkAreaPlacement place = PlaceWorkWindow(area, QSize(1300, 800), 27);
+    QCOMPARE(place.viewport, viewport);
+    QCOMPARE(place.windowPos, windowPos);
+    QCOMPARE(place.canvasSize, canvas);
+}
+
+void TestMainWindow::everyDeskControlCanBeScrolledIntoViewUncovered() {
+    StartedClinic clinic;
+    clinic.click(QStringLiteral("标签_处方录入"));
+    ClinicFixture::settle();
+    QCOMPARE(clinic.workWindows().size(), 1);
+    auto *area = clinic.main.findChild<QScrollArea *>(QStringLiteral("工作区"));
+    QVERIFY(area);
+    const QRect visible(area->viewport()->mapTo(&clinic.main, QPoint(0, 0)),
+                        area->viewport()->size());
+    QList<QRect> navLabels;
+    for (QLabel *label : clinic.main.findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label->objectName().startsWith(QStringLiteral("标签_")) && label != clinic.main.标签_父)
+            navLabels << label->geometry();
+    }
+    QCOMPARE(navLabels.size(), 6);
+    const QList<QWidget *> controls = clinic.workWindows().first()->findChildren<QWidget *>();
+    int checked = 0;
+    for (QWidget *control : controls) {
+        if (!control->isVisible() || control->objectName().isEmpty() ||
+            !(qobject_cast<QAbstractButton *>(control) || qobject_cast<QLineEdit *>(control)))
+            continue;
+        area->ensureWidgetVisible(control, 0, 0);
+        const QRect shown(control->mapTo(&clinic.main, QPoint(0, 0)), control->size());
+        QVERIFY2(visible.contains(shown), qPrintable(control->objectName()));
+        for (const QRect &nav : navLabels)
+            QVERIFY2(!nav.intersects(shown), qPrintable(control->objectName()));
+        ++checked;
+    }
+    QVERIFY(checked > 20);
+}
+
+void TestMainWindow::dragOntoAnotherLabelLightsItAndActsThere_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("onto");
+    QTest::addColumn<QByteArray>("opened");
+    QTest::newRow("catalogue to templates")
+        << QStringLiteral("标签_药物维护") << QStringLiteral("标签_模板维护")
+        << QByteArray("TemplateWindow");
+    QTest::newRow("exit to catalogue")
+        << QStringLiteral("标签_退出") << QStringLiteral("标签_药物维护")
+        << QByteArray("MedicineWindow");
+    QTest::newRow("catalogue to exit")
+        << QStringLiteral("标签_药物维护") << QStringLiteral("标签_退出") << QByteArray();
+}
+
+void TestMainWindow::dragOntoAnotherLabelLightsItAndActsThere() {
+    QFETCH(QString, from);
+    QFETCH(QString, onto);
+    QFETCH(QByteArray, opened);
+    StartedClinic clinic;
+    QLabel *pressed = clinic.label(from);
+    QLabel *target = clinic.label(onto);
+    const QColor pressedIdle = background(pressed);
+    const QColor targetIdle = background(target);
+    const QPoint start = clinic.centreOf(from);
+    const QPoint end = clinic.centreOf(onto);
+    QTest::mouseMove(clinic.window(), start);
+    QTest::mousePress(clinic.window(), Qt::LeftButton, {}, start);
+    QList<QColor> pressedLooks;
+    for (int step = 1; step <= 12; ++step) {
+        QTest::mouseMove(clinic.window(), start + (end - start) * step / 12);
+        if (step > 1 && !PointerOnPressed(pressed, clinic.main, start + (end - start) * step / 12))
+            pressedLooks << background(pressed);
+    }
+    QTest::mouseMove(clinic.window(), end + QPoint(2, 0));
+    // Once left, the pressed label stays idle: it no longer takes the capture back.
+    for (const QColor &look : pressedLooks)
+        QCOMPARE(look, pressedIdle);
+    QVERIFY(background(target) != targetIdle);
+    QTest::mouseRelease(clinic.window(), Qt::LeftButton, {}, end + QPoint(2, 0));
+    ClinicFixture::settle();
+    if (opened.isEmpty()) {
+        QVERIFY(!clinic.main.isVisible());
+        return;
+    }
+    QVERIFY(clinic.main.isVisible());
+    const QList<QWidget *> windows = clinic.workWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(QByteArray(windows.first()->metaObject()->className()), opened);
+}

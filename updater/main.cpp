@@ -4,11 +4,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    // The failure box's button reads 确定 like the clinic's.
+    QTranslator qtChinese;
+    if (qtChinese.load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtChinese);
     const QString programFolder = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programFolder);
     UpdaterOptions options;

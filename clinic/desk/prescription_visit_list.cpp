@@ -15,13 +15,18 @@ void PrescriptionWindow::ReloadVisitList() {
         {}, {});
 }
 
+bool PrescriptionWindow::readVisits(const QString &sql, const QVariantList &values) {
+    if (记录集1.open(sql, Recordset::SelectStatement, values))
+        return true;
+    Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+    return false;
+}
+
 void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &values,
                                        const std::function<bool(const QString &)> &acceptDate) {
     // A list that could not be read keeps what it showed: an empty one would say "no visits".
-    if (!记录集1.open(sql, Recordset::SelectStatement, values)) {
-        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+    if (!readVisits(sql, values))
         return;
-    }
     记录集1.first();
     const int count = 记录集1.recordCount();
     // The list's columns in order: name, sex, age, visit date, settlement, ID.

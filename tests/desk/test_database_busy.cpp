@@ -91,6 +91,22 @@ private slots:
                      {QStringLiteral("无法读取就诊记录：数据库正被另一台电脑或另一个程序使用")}));
         QCOMPARE(desk.visits->rowCount(), 1);
     }
+
+    // A visit that cannot be read leaves the form as it was, so that no save blanks a visit.
+    void visitThatCannotBeReadLeavesTheForm() {
+        VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        desk.db().setBusyTimeout(200);
+        desk.fillForm(patient);
+        {
+            OtherCopy other;
+            desk.clickVisit(0);
+        }
+        QCOMPARE(desk.f.dialogs.texts(),
+                 QStringList(
+                     {QStringLiteral("无法读取就诊记录：数据库正被另一台电脑或另一个程序使用")}));
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("张三"));
+        QCOMPARE(desk.prescription->toPlainText(), QStringLiteral("阿莫西林\n"));
+    }
 };
 
 QTEST_MAIN(TestDatabaseBusy)

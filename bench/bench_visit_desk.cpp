@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The desk's visit list over 200,000 visits: a keystroke in the name search, the history
 // over every visit, and save and settle of a selected visit.
+#include "bench/support/counting_dialogs.h"
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/platform/dialogs.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -15,21 +15,10 @@ namespace {
 
 constexpr int kVisits = 200000;
 
-// A message box would stop the run: count them instead.
-class CountingDialogs final : public DialogBackend {
-public:
-    void information(QWidget *, const QString &, const QString &) override { ++shown; }
-    void plainMessage(QWidget *, const QString &, const QString &) override { ++shown; }
-    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override {
-        return {};
-    }
-    int shown = 0;
-};
 CountingDialogs dialogs;
 
 void reportMessages(benchmark::State &state) {
-    if (dialogs.shown > 0)
+    if (dialogs.count > 0)
         state.SkipWithError("a message box was shown");
 }
 

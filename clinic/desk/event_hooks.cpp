@@ -17,7 +17,8 @@ public:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() != m_type)
             return false;
-        if (m_type == QEvent::MouseButtonPress || m_type == QEvent::MouseButtonDblClick) {
+        if (m_type == QEvent::MouseButtonPress || m_type == QEvent::MouseButtonRelease ||
+            m_type == QEvent::MouseButtonDblClick) {
             if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
                 return false;
         }
@@ -34,6 +35,10 @@ private:
 
 void OnLeftButtonPress(QWidget *widget, std::function<void()> action) {
     new EventHook(widget, QEvent::MouseButtonPress, std::move(action));
+}
+
+void OnLeftButtonRelease(QWidget *widget, std::function<void()> action) {
+    new EventHook(widget, QEvent::MouseButtonRelease, std::move(action));
 }
 
 void OnDoubleClick(QWidget *widget, std::function<void()> action) {

@@ -8,5 +8,6 @@
 class QWidget;
 
 void OnLeftButtonPress(QWidget *widget, std::function<void()> action);
+void OnLeftButtonRelease(QWidget *widget, std::function<void()> action);
 void OnDoubleClick(QWidget *widget, std::function<void()> action);
 void OnFocusOut(QWidget *widget, std::function<void()> action);

@@ -2,32 +2,22 @@
 // The desk's visit list: name search, history by date range with its two date boxes and
 // calendars, and loading a clicked visit into the form.
 #include "clinic/data/recordset.h"
+#include "clinic/desk/date_calendar.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/date_number.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
 const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日期");
-
-// A picked date as the date boxes hold it: no leading zeros.
-QString dateBoxText(const QDate &date) {
-    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month()).arg(date.day());
-}
-
-bool isWithin(const QWidget *widget, const QWidget *container) {
-    return widget && (widget == container || container->isAncestorOf(widget));
-}
 
 } // namespace
 
@@ -104,28 +94,14 @@ bool PrescriptionWindow::endDateFollowsStart() {
 // unless the focus went into that calendar, so that a click there still picks a date.
 void PrescriptionWindow::setupDateBox(QLineEdit *box, QCalendarWidget *calendar,
                                       QCalendarWidget *otherCalendar) {
-    // Like the system's month calendar: no week numbers and a small face, so that all seven
-    // days fit its 218 pixels.
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QFont face = calendar->font();
-    face.setPixelSize(12);
-    calendar->setFont(face);
+    StyleDateCalendar(calendar);
     OnLeftButtonPress(box, [box, calendar, otherCalendar] {
-        calendar->show();
         otherCalendar->hide();
-        calendar->move(box->x(), box->y() + box->height());
-        calendar->raise();
+        ShowCalendarByBox(calendar, box, CalendarSide::BelowBox);
     });
-    connect(qApp, &QApplication::focusChanged, calendar,
-            [box = QPointer<QLineEdit>(box), calendar](QWidget *from, QWidget *to) {
-                if (!box)
-                    return;
-                const bool leftTheBox = isWithin(from, box) || isWithin(from, calendar);
-                if (leftTheBox && !isWithin(to, box) && !isWithin(to, calendar))
-                    calendar->hide();
-            });
+    HideCalendarWhenFocusLeaves(calendar, box);
     connect(calendar, &QCalendarWidget::clicked, this, [this, box, calendar](const QDate &date) {
-        box->setText(dateBoxText(date));
+        box->setText(CalendarPickText(date));
         if (box == 编辑框_终 && !endDateFollowsStart())
             return;
         calendar->hide();

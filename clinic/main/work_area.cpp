@@ -20,6 +20,9 @@ WorkAreaPlacement PlaceWorkWindow(QSize contentArea, QSize window, int coveredLe
 WorkArea::WorkArea(QWidget *contentArea) : QScrollArea(contentArea) {
     setObjectName(QStringLiteral("工作区"));
     setFrameShape(QFrame::NoFrame);
+    // A click on a control that takes no focus (a label) leaves the focus in the field that
+    // had it, as it does inside a work window.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
     // The content area's own colours show around the windows.
     viewport()->setAutoFillBackground(false);

@@ -19,8 +19,13 @@ public:
         return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
     }
     QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
-                         const QString &filter) override {
-        return QFileDialog::getSaveFileName(parent, caption, fileName, filter);
+                         const QString &filter, const QString &defaultSuffix) override {
+        QFileDialog dialog(parent, caption, fileName, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
     }
 };
 
@@ -50,8 +55,8 @@ QString openFileName(QWidget *parent, const QString &caption, const QString &fil
 }
 
 QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
-                     const QString &filter) {
-    return backend().saveFileName(parent, caption, fileName, filter);
+                     const QString &filter, const QString &defaultSuffix) {
+    return backend().saveFileName(parent, caption, fileName, filter, defaultSuffix);
 }
 
 void setBackend(DialogBackend *replacement) { g_backend = replacement; }

@@ -15,9 +15,12 @@ public:
     // A box without icon.
     virtual void plainMessage(QWidget *parent, const QString &text, const QString &title) = 0;
     // The chosen file, or an empty text when the user cancels.
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
+    virtual QString openFileName(QWidget *parent, const QString &caption,
                                  const QString &filter) = 0;
+    // fileName is the proposed name; defaultSuffix (without its dot) is added to a chosen
+    // name that has no suffix.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
+                                 const QString &filter, const QString &defaultSuffix) = 0;
 };
 
 namespace Dialogs {
@@ -26,7 +29,7 @@ void information(QWidget *parent, const QString &text, const QString &title = {}
 void plainMessage(QWidget *parent, const QString &text, const QString &title = {});
 QString openFileName(QWidget *parent, const QString &caption, const QString &filter);
 QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
-                     const QString &filter);
+                     const QString &filter, const QString &defaultSuffix = {});
 
 // Replaces the Qt dialogs (nullptr restores them). The caller keeps ownership.
 void setBackend(DialogBackend *backend);

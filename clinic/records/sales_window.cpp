@@ -1,6 +1,242 @@
 // SPDX-License-Identifier: MIT
+// The statistics window: its two tabs' controls, date boxes and calendars, and the runs of
+// the visit and medicine usage statistics.
 #include "clinic/records/sales_window.h"
+
+#include "clinic/desk/date_calendar.h"
+#include "clinic/desk/event_hooks.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/platform/dialogs.h"
+#include "clinic/records/bar_chart.h"
+#include "clinic/records/drug_usage.h"
+#include "clinic/records/sales_queries.h"
+#include "clinic/util/date_number.h"
+#include "clinic/util/date_text.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabWidget>
+
+namespace {
+
+// Tells where the pages stand in the tab control before it is first shown and laid out.
+class TabControl final : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+
+    QPoint pageOrigin() const {
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this).topLeft();
+    }
+};
+
+// Places a control on a tab page by its rectangle within the tab control.
+template <typename Widget>
+Widget *place(Widget *widget, const char16_t *name, QRect inTabs, QPoint origin) {
+    widget->setObjectName(QString::fromUtf16(name));
+    widget->setGeometry(inTabs.translated(-origin));
+    return widget;
+}
+
+QLineEdit *dateBox(QWidget *page, const char16_t *name, QRect inTabs, QPoint origin) {
+    return place(new QLineEdit(page), name, inTabs, origin);
+}
+
+QLabel *label(QWidget *page, const char16_t *name, const QString &caption, QRect inTabs,
+              QPoint origin, Qt::Alignment alignment) {
+    auto *result = place(new QLabel(caption, page), name, inTabs, origin);
+    result->setAlignment(alignment | Qt::AlignVCenter);
+    return result;
+}
+
+QPushButton *button(QWidget *page, const char16_t *name, const QString &caption, QRect inTabs,
+                    QPoint origin) {
+    return place(new QPushButton(caption, page), name, inTabs, origin);
+}
+
+QCalendarWidget *calendar(QWidget *page, const char16_t *name, QRect inTabs, QPoint origin) {
+    auto *result = place(new QCalendarWidget(page), name, inTabs, origin);
+    StyleDateCalendar(result);
+    result->hide();
+    return result;
+}
+
+// Today as the tab-0 boxes and the period presets write it: two-digit month and day.
+QString dayText(const QDateTime &time) {
+    return 时间_到文本(time, 1, 1);
+}
+
+} // namespace
 
 SalesWindow::SalesWindow(WorkWindowHost &host) : WorkWindow(host) {
     setObjectName(QStringLiteral("SalesWindow"));
+    auto *tabs = new TabControl(this);
+    选择夹 = tabs;
+    选择夹->setObjectName(QStringLiteral("选择夹"));
+    选择夹->setGeometry(16, 11, 1272, 781);
+    auto *visitPage = new QWidget;
+    auto *usagePage = new QWidget;
+    选择夹->addTab(visitPage, QStringLiteral("销售统计"));
+    选择夹->addTab(usagePage, QStringLiteral("用药统计"));
+    const QPoint origin = tabs->pageOrigin();
+    createVisitTab(visitPage, origin);
+    createUsageTab(usagePage, origin);
+    setupVisitTab();
+    setupUsageTab();
+    connect(选择夹, &QTabWidget::currentChanged, this, &SalesWindow::showTab);
+    SetStatsPeriodDays(10);
+}
+
+void SalesWindow::createVisitTab(QWidget *page, QPoint origin) {
+    柱状图控件1 = place(new BarChart({QStringLiteral("销售统计柱状图"),
+                                      QStringLiteral("销售金额（元）"), QStringLiteral("日")},
+                                     page),
+                        u"柱状图控件1", QRect(16, 48, 1232, 629), origin);
+    标签2 = label(page, u"标签2", QStringLiteral("日期"), QRect(16, 703, 46, 24), origin,
+                  Qt::AlignRight);
+    编辑框_始 = dateBox(page, u"编辑框_始", QRect(64, 703, 104, 24), origin);
+    标签23 = label(page, u"标签23", QStringLiteral("至"), QRect(168, 703, 32, 24), origin,
+                   Qt::AlignHCenter);
+    编辑框_终 = dateBox(page, u"编辑框_终", QRect(200, 703, 96, 24), origin);
+    按钮_查询 =
+        button(page, u"按钮_查询", QStringLiteral("查询"), QRect(315, 697, 100, 30), origin);
+    按钮5 = button(page, u"按钮5", QStringLiteral("最近一个月"), QRect(435, 697, 100, 30), origin);
+    按钮2 = button(page, u"按钮2", QStringLiteral("最近3个月"), QRect(555, 697, 100, 30), origin);
+    按钮3 = button(page, u"按钮3", QStringLiteral("最近6个月"), QRect(675, 697, 100, 30), origin);
+    按钮4 = button(page, u"按钮4", QStringLiteral("最近一年"), QRect(795, 697, 100, 30), origin);
+    标签1 = label(page, u"标签1", QStringLiteral("门诊数：0 次 金额：0 元"),
+                  QRect(24, 736, 888, 24), origin, Qt::AlignLeft);
+    月历1 = calendar(page, u"月历1", QRect(104, 439, 260, 200), origin);
+}
+
+void SalesWindow::createUsageTab(QWidget *page, QPoint origin) {
+    标签3 = label(page, u"标签3", QStringLiteral("日期"), QRect(16, 73, 51, 24), origin,
+                  Qt::AlignRight);
+    编辑框_始1 = dateBox(page, u"编辑框_始1", QRect(69, 73, 80, 24), origin);
+    标签5 = label(page, u"标签5", QStringLiteral("至"), QRect(149, 73, 32, 24), origin,
+                  Qt::AlignHCenter);
+    编辑框_终1 = dateBox(page, u"编辑框_终1", QRect(181, 73, 80, 24), origin);
+    组合框1 = place(new QComboBox(page), u"组合框1", QRect(277, 75, 72, 20), origin);
+    组合框1->addItems({QStringLiteral("分类"), QStringLiteral("中药"), QStringLiteral("西城药"),
+                       QStringLiteral("收费项目")});
+    按钮1 = button(page, u"按钮1", QStringLiteral("查询"), QRect(365, 57, 104, 44), origin);
+    超级列表框1 = place(new ReportList({{QStringLiteral("药物名称"), 180},
+                                        {QStringLiteral("数量"), 50},
+                                        {QStringLiteral("单位"), 50},
+                                        {QStringLiteral("单价"), 50},
+                                        {QStringLiteral("金额"), 100}},
+                                       page),
+                        u"超级列表框1", QRect(16, 117, 1216, 648), origin);
+    月历3 = calendar(page, u"月历3", QRect(600, 304, 260, 200), origin);
+    月历4 = calendar(page, u"月历4", QRect(888, 376, 260, 200), origin);
+}
+
+void SalesWindow::setupVisitTab() {
+    const struct {
+        QPushButton *button;
+        int days;
+    } presets[] = {{按钮5, 30}, {按钮2, 90}, {按钮3, 180}, {按钮4, 365}};
+    for (const auto &preset : presets)
+        connect(preset.button, &QPushButton::clicked, this,
+                [this, days = preset.days] { SetStatsPeriodDays(days); });
+    connect(按钮_查询, &QPushButton::clicked, this, &SalesWindow::queryVisits);
+    // One calendar serves both boxes and stands on the box pressed last.
+    for (QLineEdit *box : {编辑框_始, 编辑框_终}) {
+        OnLeftButtonPress(box, [this, box] {
+            m_calendarBox = box;
+            ShowCalendarByBox(月历1, box, CalendarSide::AboveBox);
+        });
+    }
+    connect(月历1, &QCalendarWidget::clicked, this, &SalesWindow::takeVisitTabDate);
+}
+
+void SalesWindow::setupUsageTab() {
+    const struct {
+        QLineEdit *box;
+        QCalendarWidget *calendar;
+        QCalendarWidget *other;
+    } boxes[] = {{编辑框_始1, 月历3, 月历4}, {编辑框_终1, 月历4, 月历3}};
+    for (const auto &entry : boxes) {
+        OnLeftButtonPress(entry.box, [entry] {
+            entry.other->hide();
+            ShowCalendarByBox(entry.calendar, entry.box, CalendarSide::BelowBox);
+        });
+        HideCalendarWhenFocusLeaves(entry.calendar, entry.box);
+        connect(entry.calendar, &QCalendarWidget::clicked, this, [entry](const QDate &date) {
+            entry.box->setText(CalendarPickText(date));
+            entry.calendar->hide();
+        });
+    }
+    connect(按钮1, &QPushButton::clicked, this, &SalesWindow::queryDrugUsage);
+}
+
+void SalesWindow::SetStatsPeriodDays(int n) {
+    const QDateTime now = QDateTime::currentDateTime();
+    编辑框_终->setText(dayText(now));
+    编辑框_始->setText(dayText(now.addDays(-n)));
+    VisitStatistics(编辑框_始->text(), 编辑框_终->text());
+}
+
+void SalesWindow::VisitStatistics(const QString &start, const QString &end) {
+    const VisitSummary summary = QueryVisitSummary(记录集1, start, end);
+    柱状图控件1->setMaximum(AxisMaximum(summary.scaleMaximum));
+    柱状图控件1->setBarCount(int(summary.days.size()));
+    for (int k = 0; k < summary.days.size(); ++k)
+        柱状图控件1->setBar(k, summary.dayCents[k] / 100.0, summary.days[k]);
+    标签1->setText(SummaryLine(summary));
+}
+
+void SalesWindow::DrugUsageStatistics(qint64 start, qint64 end) {
+    const QByteArray prescriptions = CollectPrescriptions(记录集1, start, end);
+    超级列表框1->clearRows();
+    const QList<DrugUsageRow> rows = TallyDrugUsage(
+        prescriptions,
+        RememberPrices([this](const QString &name) { return CataloguePrice(记录集1, name); }));
+    QStringList cells;
+    cells.reserve(rows.size() * 5);
+    for (const DrugUsageRow &row : rows)
+        cells << row.name << row.quantity << row.unit << row.price << row.amount;
+    超级列表框1->setRows(cells);
+}
+
+void SalesWindow::showTab(int index) {
+    if (index == 0) {
+        const QString today = dayText(QDateTime::currentDateTime());
+        编辑框_始1->setText(today);
+        编辑框_终1->setText(today);
+        SetStatsPeriodDays(30);
+        return;
+    }
+    queryDrugUsage();
+}
+
+void SalesWindow::queryVisits() {
+    月历1->hide();
+    VisitStatistics(编辑框_始->text(), 编辑框_终->text());
+}
+
+void SalesWindow::queryDrugUsage() {
+    DrugUsageStatistics(DateTextToNumber(编辑框_始1->text()), DateTextToNumber(编辑框_终1->text()));
+}
+
+void SalesWindow::takeVisitTabDate(const QDate &date) {
+    // The box with the focus takes the date; a calendar that took the focus itself gives it
+    // to the box that showed it.
+    QWidget *focus = QApplication::focusWidget();
+    QLineEdit *box =
+        focus == 编辑框_始 || focus == 编辑框_终 ? static_cast<QLineEdit *>(focus) : m_calendarBox;
+    if (!box)
+        box = 编辑框_终;
+    box->setText(dayText(date.startOfDay()));
+    if (DateNumber(编辑框_终->text()) < DateNumber(编辑框_始->text())) {
+        Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
+        编辑框_终->setText(编辑框_始->text());
+    }
 }

@@ -3,13 +3,25 @@
 
 #include "clinic/util/gbk.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
 
 constexpr std::array<quint16, 6> kBof = {0x0809, 8, 0, 0x0010, 0, 0};
 constexpr std::array<quint16, 2> kEof = {0x000A, 0};
+
+// Writes until everything is written or a write fails: a write cut short by a full disk
+// only reports its cause at the next one.
+bool writeAll(QSaveFile &file, const QByteArray &bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -25,15 +37,15 @@ XlsSaveResult XlsWriter::XlsSaveTable(const TextTable &table, const QString &fil
         m_output.clear();
         return built;
     }
-    if (QFile::exists(fileName))
-        QFile::remove(fileName);
-    QFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         file.write(m_output) == m_output.size() && file.flush();
-    file.close();
+    // Written under a temporary name and renamed at the end: a failed write leaves no
+    // half-written file under the chosen name, and an existing file stays as it was.
+    QSaveFile file(fileName);
+    // Unbuffered, so that every write reports what reached the file.
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                         writeAll(file, m_output) && file.commit();
+    m_errorString = written ? QString() : file.errorString();
     m_output.clear();
-    return written && file.error() == QFileDevice::NoError ? XlsSaveResult::Saved
-                                                           : XlsSaveResult::FileNotWritten;
+    return written ? XlsSaveResult::Saved : XlsSaveResult::FileNotWritten;
 }
 
 XlsSaveResult XlsWriter::XlsWriteTable() {

@@ -21,7 +21,7 @@ enum class XlsSaveResult {
 
 // The file: BOF, one LABEL (non-empty text) or BLANK (empty text) record per cell, row by
 // row, then EOF. Record operations append to the object's output; XlsSaveTable writes it out.
-// A refused table leaves an existing file untouched.
+// A refused table or a failed write leaves an existing file untouched.
 class XlsWriter {
 public:
     static constexpr qsizetype kMaxTextBytes = 0xFFFF - 8;
@@ -41,6 +41,8 @@ public:
 
     // The records written since the last save.
     const QByteArray &output() const { return m_output; }
+    // Why the last save gave FileNotWritten, in the system's words.
+    QString errorString() const { return m_errorString; }
 
 private:
     void appendNumbers(const quint16 *numbers, int count);
@@ -51,4 +53,5 @@ private:
     std::array<quint16, 6> m_labelRecord = {0x0204, 0, 0, 0, 0, 0};
     std::array<quint16, 5> m_blankRecord = {0x0201, 6, 0, 0, 0x0017};
     QByteArray m_output;
+    QString m_errorString;
 };

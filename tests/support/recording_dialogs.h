@@ -7,6 +7,14 @@
 #include <QList>
 #include <QStringList>
 
+// A save dialog as it was set up.
+struct ShownSaveDialog {
+    QString caption;
+    QString fileName;
+    QString filter;
+    QString defaultSuffix;
+};
+
 struct ShownMessage {
     QString text;
     QString title;
@@ -28,9 +36,10 @@ public:
         fileCaptions << caption;
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
-    QString saveFileName(QWidget *, const QString &caption, const QString &,
-                         const QString &) override {
+    QString saveFileName(QWidget *, const QString &caption, const QString &fileName,
+                         const QString &filter, const QString &defaultSuffix) override {
         fileCaptions << caption;
+        saveDialogs.append({caption, fileName, filter, defaultSuffix});
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
 
@@ -42,6 +51,7 @@ public:
     }
 
     QList<ShownMessage> messages;
-    QStringList fileAnswers;  // answers of the next file dialogs, in order; empty = cancel
+    QStringList fileAnswers; // answers of the next file dialogs, in order; empty = cancel
     QStringList fileCaptions;
+    QList<ShownSaveDialog> saveDialogs;
 };

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/records/bar_chart.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QTimer>
+#include <QValueAxis>
+
+namespace {
+
+// From this many bars on, the dates and values stand upright so that they do not overlap.
+constexpr int kUprightLabelsFrom = 16;
+// An upright label needs about this many pixels of width.
+constexpr int kUprightLabelWidth = 18;
+
+} // namespace
+
+BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
+    : QChartView(parent), m_series(new QBarSeries), m_days(new QCategoryAxis),
+      m_amounts(new QValueAxis) {
+    setRenderHint(QPainter::Antialiasing);
+    QChart *board = chart();
+    board->setTitle(captions.title);
+    board->legend()->hide();
+    board->addSeries(m_series);
+    m_days->setTitleText(captions.categoryCaption);
+    m_days->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_days->setGridLineVisible(false);
+    m_days->setTruncateLabels(false);
+    m_amounts->setTitleText(captions.valueCaption);
+    m_amounts->setLabelFormat(QStringLiteral("%d"));
+    board->addAxis(m_days, Qt::AlignBottom);
+    board->addAxis(m_amounts, Qt::AlignLeft);
+    m_series->attachAxis(m_days);
+    m_series->attachAxis(m_amounts);
+    m_series->setLabelsFormat(QStringLiteral("@value"));
+    m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    redraw();
+}
+
+void BarChart::setMaximum(qint64 maximum) {
+    m_maximum = maximum;
+    scheduleRedraw();
+}
+
+void BarChart::setBarCount(int count) {
+    m_values = QList<double>(count, 0.0);
+    m_labels = QStringList(count, QString());
+    scheduleRedraw();
+}
+
+void BarChart::setBar(int k, double value, const QString &label) {
+    if (k < 0 || k >= m_values.size())
+        return;
+    m_values[k] = value;
+    m_labels[k] = label;
+    scheduleRedraw();
+}
+
+void BarChart::scheduleRedraw() {
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QTimer::singleShot(0, this, &BarChart::redraw);
+}
+
+void BarChart::redraw() {
+    m_redrawPending = false;
+    // An axis from 0 to 0 draws nothing useful: an empty period still shows a scale.
+    m_amounts->setRange(0, double(std::max<qint64>(m_maximum, 1)));
+    m_series->setLabelsVisible(false);
+    m_series->clear();
+    for (const QString &day : m_days->categoriesLabels())
+        m_days->remove(day);
+    const int count = int(m_values.size());
+    m_days->setRange(-0.5, std::max(count, 1) - 0.5);
+    if (count == 0)
+        return;
+    auto *amounts = new QBarSet(m_amounts->titleText());
+    amounts->append(m_values);
+    amounts->setLabelColor(Qt::black);
+    m_series->append(amounts);
+    // Every bar is labelled with its date as long as the labels fit beside each other; beyond
+    // that every step-th bar, and the bars no longer show their values.
+    const bool upright = count >= kUprightLabelsFrom;
+    // The value axis and the margins take about eight labels' width.
+    const int fitting = std::max(1, width() / kUprightLabelWidth - 8);
+    const int step = (count + fitting - 1) / fitting;
+    for (int k = 0; k < count; k += step)
+        m_days->append(m_labels[k], k);
+    m_days->setLabelsAngle(upright ? -90 : 0);
+    m_series->setLabelsAngle(upright ? -90 : 0);
+    // A bar of a short period stays narrow; a long period's bars fill most of their room.
+    m_series->setBarWidth(step == 1 ? std::min(0.5, 80.0 * count / width()) : 0.8);
+    // The series makes the labels of its bars only when switched on after they exist.
+    m_series->setLabelsVisible(step == 1);
+}

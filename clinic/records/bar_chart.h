@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// A bar chart of one value per bar, each bar showing its value and labelled below.
+#pragma once
+
+#include <QChartView>
+#include <QList>
+#include <QStringList>
+
+class QCategoryAxis;
+class QBarSeries;
+class QValueAxis;
+
+struct BarChartCaptions {
+    QString title;
+    QString valueCaption; // the value axis, with its unit
+    QString categoryCaption;
+};
+
+class BarChart final : public QChartView {
+    Q_OBJECT
+
+public:
+    BarChart(const BarChartCaptions &captions, QWidget *parent = nullptr);
+
+    // The value axis runs from 0 to the maximum.
+    void setMaximum(qint64 maximum);
+    qint64 maximum() const { return m_maximum; }
+    // Replaces the bars by this many of value 0 without label.
+    void setBarCount(int count);
+    int barCount() const { return int(m_values.size()); }
+    // Bar k counts from 0.
+    void setBar(int k, double value, const QString &label);
+    double value(int k) const { return m_values.value(k); }
+    QString label(int k) const { return m_labels.value(k); }
+
+private:
+    // The drawing follows the values once per turn of the event loop, not per bar.
+    void scheduleRedraw();
+    void redraw();
+
+    QBarSeries *m_series;
+    QCategoryAxis *m_days;
+    QValueAxis *m_amounts;
+    qint64 m_maximum = 0;
+    QList<double> m_values;
+    QStringList m_labels;
+    bool m_redrawPending = false;
+};

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// What the statistics read from a clinic database: the visits of a range and the catalogue
+// prices, with typed texts bound as values.
+#include "clinic/data/clinic_schema.h"
+#include "clinic/data/connection.h"
+#include "clinic/data/database_template.h"
+#include "clinic/data/recordset.h"
+#include "clinic/records/sales_queries.h"
+#include "clinic/util/gbk.h"
+#include "clinic/util/paths.h"
+#include "tests/support/temp_root.h"
+
+#include <QTest>
+
+namespace {
+
+struct StatisticsDatabase {
+    TempRoot root;
+    Connection connection;
+    Recordset recordset;
+    StatisticsDatabase() {
+        DatabaseTemplate::writeOutIfMissing();
+        connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
+        recordset.bind(&connection);
+        connection.execute(QStringLiteral("delete from yaopin"));
+    }
+    // "date|total|prescription" per visit, in ID order.
+    void addVisits(const QStringList &visits) {
+        for (const QString &visit : visits)
+            QVERIFY(connection.execute(
+                QStringLiteral("insert into 门诊日志 (姓名,就诊日期,总价,内容,是否结算) values "
+                               "('张三',?,?,?,'已结算')"),
+                {visit.section(u'|', 0, 0), visit.section(u'|', 1, 1), visit.section(u'|', 2)}));
+    }
+    // "yaoname=danjia" per catalogue row, in ID order.
+    void addMedicines(const QStringList &medicines) {
+        for (const QString &medicine : medicines)
+            QVERIFY(connection.execute(
+                QStringLiteral("insert into yaopin (yaoname,danjia) values (?,?)"),
+                {medicine.section(u'=', 0, 0), medicine.section(u'=', 1)}));
+    }
+};
+
+} // namespace
+
+class TestSalesQueries : public QObject {
+    Q_OBJECT
+
+private slots:
+    void visitRange_data();
+    void visitRange();
+    void prescriptionRange_data();
+    void prescriptionRange();
+    void cataloguePrice_data();
+    void cataloguePrice();
+};
+
+void TestSalesQueries::visitRange_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("days");
+    QTest::addColumn<int>("visits");
+
+    QTest::newRow("both ends inclusive")
+        << "2024-03-02"
+        << "2024-03-03" << QStringList{"2024-03-03", "2024-03-02"} << 3;
+    QTest::newRow("one day") << "2024-03-02"
+                             << "2024-03-02" << QStringList{"2024-03-02"} << 1;
+    QTest::newRow("no visit in range") << "2024-04-01"
+                                       << "2024-04-30" << QStringList{} << 0;
+    QTest::newRow("end before start") << "2024-03-03"
+                                      << "2024-03-01" << QStringList{} << 0;
+    QTest::newRow("a quote in a date selects nothing") << "2024-03-05' or '1'='1"
+                                                       << "2024-03-05" << QStringList{} << 0;
+    QTest::newRow("dates compared as texts") << "2024-03-1"
+                                             << "2024-03-2" << QStringList{"2024-03-10"} << 1;
+}
+
+void TestSalesQueries::visitRange() {
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    StatisticsDatabase db;
+    db.addVisits(
+        {"2024-03-01|5|", "2024-03-03|7|", "2024-03-02|11|", "2024-03-03|2|", "2024-03-10|1|"});
+    const VisitSummary summary = QueryVisitSummary(db.recordset, start, end);
+    QTEST(summary.days, "days");
+    QTEST(summary.visits, "visits");
+}
+
+void TestSalesQueries::prescriptionRange_data() {
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<QString>("joined");
+
+    QTest::newRow("both ends inclusive, with or without leading zeros")
+        << qint64(20240302) << qint64(20240310) << "\r\nB\r\nC\r\nD";
+    QTest::newRow("one day") << qint64(20240303) << qint64(20240303) << "\r\nC";
+    QTest::newRow("no visit in range") << qint64(20250101) << qint64(20251231) << "";
+    QTest::newRow("start 0 takes the visit without a date")
+        << qint64(0) << qint64(20240302) << "\r\nA\r\nB\r\nE";
+}
+
+void TestSalesQueries::prescriptionRange() {
+    StatisticsDatabase db;
+    db.addVisits(
+        {"2024-03-01||A", "2024-3-2||B", "2024-03-03||C", "2024-03-10||D", "||E", "2024-03-11||F"});
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    QTEST(Gbk::toUnicode(CollectPrescriptions(db.recordset, start, end)), "joined");
+}
+
+void TestSalesQueries::cataloguePrice_data() {
+    QTest::addColumn<QStringList>("catalogue");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("found");
+
+    const QStringList glucose{"10%葡萄糖 250ml=3", "10葡萄糖酸钙 10ml=2"};
+    QTest::newRow("contains") << glucose << "葡萄糖酸钙"
+                              << "2" << true;
+    QTest::newRow("last matching row") << glucose << "葡萄糖"
+                                       << "2" << true;
+    QTest::newRow("% matched as typed") << glucose << "10%葡萄糖"
+                                        << "3" << true;
+    QTest::newRow("_ matched as typed")
+        << QStringList{"维生素_B 片=1", "维生素AB 片=4"} << "维生素_B"
+        << "1" << true;
+    QTest::newRow("backslash matched as typed") << QStringList{"A\\B 片=5", "AB 片=6"} << "A\\B"
+                                                << "5" << true;
+    QTest::newRow("quote matched as typed")
+        << QStringList{"O'Brien氏液 100ml=9", "Brien氏液 50ml=8"} << "O'Brien氏液"
+        << "9" << true;
+    QTest::newRow("letter case ignored") << QStringList{"维生素c片 100片=0.05"} << "维生素C片"
+                                         << "0.05" << true;
+    QTest::newRow("empty name: the last row") << glucose << ""
+                                              << "2" << true;
+    QTest::newRow("no match") << glucose << "阿莫西林"
+                              << "" << false;
+}
+
+void TestSalesQueries::cataloguePrice() {
+    QFETCH(QStringList, catalogue);
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    StatisticsDatabase db;
+    db.addMedicines(catalogue);
+    const auto price = CataloguePrice(db.recordset, name);
+    QCOMPARE(price.has_value(), found);
+    QTEST(price.value_or(QString()), "price");
+}
+
+QTEST_GUILESS_MAIN(TestSalesQueries)
+#include "test_sales_queries.moc"

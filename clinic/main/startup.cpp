@@ -20,7 +20,8 @@ public:
     void information(QWidget *, const QString &text, const QString &) override { print(text); }
     void plainMessage(QWidget *, const QString &text, const QString &) override { print(text); }
     QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override {
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &,
+                         const QString &) override {
         return {};
     }
 

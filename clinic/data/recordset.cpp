@@ -43,12 +43,21 @@ void ResultTable::clear() {
 void Recordset::close() {
     m_table.clear();
     // A result that a list still shows stays with the list; otherwise its memory is reused.
-    if (m_result.use_count() == 1)
+    if (m_result.use_count() == 1) {
         m_result->clear();
-    else
-        m_result = std::make_shared<ResultTable>();
+    } else {
+        // Lists read the same query again and again: the next result starts with room for
+        // this one's size instead of growing into it.
+        auto next = std::make_shared<ResultTable>();
+        next->m_buffer.reserve(m_result->m_buffer.size());
+        next->m_start.reserve(m_result->m_start.size());
+        next->m_length.reserve(m_result->m_length.size());
+        m_result = std::move(next);
+    }
     m_row = 0;
     m_lastColumn = -1;
+    m_findColumn = -1;
+    m_findRows.clear();
 }
 
 bool Recordset::open(const QString &source, int kind, const QVariantList &values) {
@@ -56,11 +65,10 @@ bool Recordset::open(const QString &source, int kind, const QVariantList &values
     if (!m_connection || !m_connection->isOpen())
         return false;
     const bool isTable = kind == TableName;
-    const QString sql =
-        isTable ? QStringLiteral("SELECT * FROM ") + quotedName(source) : source;
+    const QString sql = isTable ? QStringLiteral("SELECT * FROM ") + quotedName(source) : source;
     Statement statement(m_connection->handle(), sql);
     if (!statement.isValid() || !statement.bind(values)) {
-        m_connection->setError(QString::fromUtf8(sqlite3_errmsg(m_connection->handle())));
+        m_connection->recordFailure();
         return false;
     }
     sqlite3_stmt *stmt = statement.handle();
@@ -85,7 +93,7 @@ bool Recordset::open(const QString &source, int kind, const QVariantList &values
         ++result.m_rowCount;
     }
     if (rc != SQLITE_DONE) {
-        m_connection->setError(QString::fromUtf8(sqlite3_errmsg(m_connection->handle())));
+        m_connection->recordFailure();
         close();
         return false;
     }
@@ -151,21 +159,28 @@ bool Recordset::find(const QString &criteria, int) {
     const int c = columnIndex(column);
     if (c < 0)
         return false;
-    for (int row = 0; row < m_result->rowCount(); ++row) {
-        if (!m_result->isNull(row, c) && textAt(row, c) == wanted) {
-            m_row = row;
-            return true;
+    const int rows = m_result->rowCount();
+    if (m_findColumn != c) {
+        m_findRows.clear();
+        m_findRows.reserve(static_cast<size_t>(rows));
+        // A text held by several rows keeps its first row.
+        for (int row = 0; row < rows; ++row) {
+            if (!m_result->isNull(row, c))
+                m_findRows.emplace(m_result->bytesAt(row, c), row);
         }
+        m_findColumn = c;
     }
-    m_row = m_result->rowCount();
-    return false;
+    const QByteArray key = wanted.toUtf8();
+    const auto found = m_findRows.find(std::string_view(key.constData(), size_t(key.size())));
+    m_row = found == m_findRows.end() ? rows : found->second;
+    return found != m_findRows.end();
 }
 
 bool Recordset::deleteCurrent(int) {
     const int id = columnIndex(u"ID");
     if (!m_connection || endReached() || id < 0 || m_table.isEmpty())
         return false;
-    return m_connection->execute(
-        QStringLiteral("DELETE FROM ") + quotedName(m_table) + QStringLiteral(" WHERE ID = ?"),
-        {textAt(m_row, id).toLongLong()});
+    return m_connection->execute(QStringLiteral("DELETE FROM ") + quotedName(m_table) +
+                                     QStringLiteral(" WHERE ID = ?"),
+                                 {textAt(m_row, id).toLongLong()});
 }

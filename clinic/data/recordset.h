@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Connection;
@@ -22,9 +24,7 @@ public:
     const QStringList &columns() const { return m_columns; }
     // NULL and the zero-length text both read as "".
     QString textAt(int row, int column) const;
-    bool isNull(int row, int column) const {
-        return m_length[cellOf(row, column)] < 0;
-    }
+    bool isNull(int row, int column) const { return m_length[cellOf(row, column)] < 0; }
 
 private:
     friend class Recordset;
@@ -32,6 +32,12 @@ private:
     void clear();
     size_t cellOf(int row, int column) const {
         return static_cast<size_t>(row) * m_columns.size() + column;
+    }
+    std::string_view bytesAt(int row, int column) const {
+        const size_t cell = cellOf(row, column);
+        return m_length[cell] <= 0 ? std::string_view()
+                                   : std::string_view(m_buffer.data() + m_start[cell],
+                                                      static_cast<size_t>(m_length[cell]));
     }
 
     QStringList m_columns;
@@ -88,4 +94,8 @@ private:
     std::shared_ptr<ResultTable> m_result = std::make_shared<ResultTable>();
     int m_row = 0;
     mutable int m_lastColumn = -1;
+    // The rows of one column by their text, built by the first find on that column, so that
+    // a pass of finds reads the result once instead of once per find.
+    int m_findColumn = -1;
+    std::unordered_map<std::string_view, int> m_findRows;
 };

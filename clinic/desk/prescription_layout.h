@@ -35,6 +35,6 @@ struct DeskPrintTexts {
 // byte count, in tenths of a millimetre (may be negative for a long text).
 int CentredX(const Printer &printer, const QString &text);
 
-// One job each: begin on A5 portrait, print the layout, end.
-void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk);
-void PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk);
+// One job each: begin on A5 portrait, print the layout, end. False when no sheet came out.
+bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk);
+bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk);

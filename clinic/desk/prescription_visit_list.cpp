@@ -2,9 +2,11 @@
 // The desk's visit list: the fill of every visit, newest first. The fills select only the
 // six columns the list shows: with hundreds of thousands of visits, reading every column
 // would double the time of each refill.
+#include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
 
 void PrescriptionWindow::ReloadVisitList() {
@@ -13,9 +15,18 @@ void PrescriptionWindow::ReloadVisitList() {
         {}, {});
 }
 
+bool PrescriptionWindow::readVisits(const QString &sql, const QVariantList &values) {
+    if (记录集1.open(sql, Recordset::SelectStatement, values))
+        return true;
+    Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+    return false;
+}
+
 void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &values,
                                        const std::function<bool(const QString &)> &acceptDate) {
-    记录集1.open(sql, Recordset::SelectStatement, values);
+    // A list that could not be read keeps what it showed: an empty one would say "no visits".
+    if (!readVisits(sql, values))
+        return;
     记录集1.first();
     const int count = 记录集1.recordCount();
     // The list's columns in order: name, sex, age, visit date, settlement, ID.

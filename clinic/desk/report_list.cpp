@@ -4,10 +4,13 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 
+#include <algorithm>
+#include <vector>
+
 class ReportModel final : public QAbstractTableModel {
 public:
-    ReportModel(QStringList titles, QObject *parent)
-        : QAbstractTableModel(parent), m_titles(std::move(titles)) {}
+    ReportModel(QStringList titles, bool tickBoxes, QObject *parent)
+        : QAbstractTableModel(parent), m_titles(std::move(titles)), m_tickBoxes(tickBoxes) {}
 
     int rowCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : m_rows;
@@ -17,9 +20,26 @@ public:
     }
 
     QVariant data(const QModelIndex &index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
+        if (!index.isValid())
             return {};
-        return cell(index.row(), index.column());
+        if (role == Qt::DisplayRole)
+            return cell(index.row(), index.column());
+        if (role == Qt::CheckStateRole && hasTickBox(index))
+            return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        return hasTickBox(index) ? flags | Qt::ItemIsUserCheckable : flags;
+    }
+
+    // A click on a row's tick box.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+        if (role != Qt::CheckStateRole || !hasTickBox(index))
+            return false;
+        setTicked(index.row(), value.toInt() == Qt::Checked);
+        return true;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -34,6 +54,7 @@ public:
         cells.resize(cells.size() - cells.size() % m_titles.size());
         m_rows = int(cells.size() / m_titles.size());
         m_cells = std::move(cells);
+        m_ticked.assign(size_t(m_rows), false);
         endResetModel();
     }
 
@@ -45,6 +66,7 @@ public:
         m_tableColumns = std::move(columns);
         m_tableRows = std::move(rows);
         m_rows = int(m_tableRows.size());
+        m_ticked.assign(size_t(m_rows), false);
         endResetModel();
     }
 
@@ -52,6 +74,7 @@ public:
         takeCellsFromTable();
         beginInsertRows({}, m_rows, m_rows);
         m_cells.resize(m_cells.size() + m_titles.size());
+        m_ticked.push_back(false);
         ++m_rows;
         endInsertRows();
         return m_rows - 1;
@@ -83,7 +106,28 @@ public:
         return m_table->textAt(tableRow, source);
     }
 
+    bool isTicked(int row) const { return row >= 0 && row < m_rows && m_ticked[size_t(row)]; }
+
+    void setTicked(int row, bool ticked) {
+        if (row < 0 || row >= m_rows)
+            return;
+        m_ticked[size_t(row)] = ticked;
+        const QModelIndex changed = index(row, 0);
+        emit dataChanged(changed, changed, {Qt::CheckStateRole});
+    }
+
+    void setAllTicked(bool ticked) {
+        if (m_rows == 0)
+            return;
+        std::fill(m_ticked.begin(), m_ticked.end(), ticked);
+        emit dataChanged(index(0, 0), index(m_rows - 1, 0), {Qt::CheckStateRole});
+    }
+
 private:
+    bool hasTickBox(const QModelIndex &index) const {
+        return m_tickBoxes && index.isValid() && index.column() == 0;
+    }
+
     // Rows shown from a query result become cells of their own before they are changed.
     void takeCellsFromTable() {
         if (!m_table)
@@ -99,7 +143,9 @@ private:
     }
 
     QStringList m_titles;
+    const bool m_tickBoxes;
     QStringList m_cells;
+    std::vector<bool> m_ticked;
     // A query result shown as it is: list column -> result column, list row -> result row.
     std::shared_ptr<const ResultTable> m_table;
     QList<int> m_tableColumns;
@@ -116,8 +162,9 @@ QStringList titlesOf(const QList<ReportColumn> &columns) {
 }
 } // namespace
 
-ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent)
-    : QTreeView(parent), m_model(new ReportModel(titlesOf(columns), this)) {
+ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, TickBoxes tickBoxes)
+    : QTreeView(parent),
+      m_model(new ReportModel(titlesOf(columns), tickBoxes == WithTickBoxes, this)) {
     setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -169,6 +216,18 @@ void ReportList::setRows(QStringList cells) {
 void ReportList::setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
                          std::vector<int> rows) {
     m_model->setRows(std::move(table), std::move(columns), std::move(rows));
+}
+
+bool ReportList::isTicked(int row) const {
+    return m_model->isTicked(row);
+}
+
+void ReportList::setTicked(int row, bool ticked) {
+    m_model->setTicked(row, ticked);
+}
+
+void ReportList::setAllTicked(bool ticked) {
+    m_model->setAllTicked(ticked);
 }
 
 int ReportList::selectedRow() const {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A report-style list: titled columns of texts, one selected row, over a light model that
-// stays fast with hundreds of thousands of rows.
+// A report-style list: titled columns of texts, one selected row and, when asked for, a tick
+// box in every row, over a light model that stays fast with hundreds of thousands of rows.
 #pragma once
 
 #include "clinic/data/recordset.h"
@@ -20,11 +20,16 @@ class ReportList final : public QTreeView {
     Q_OBJECT
 
 public:
-    explicit ReportList(const QList<ReportColumn> &columns, QWidget *parent = nullptr);
+    enum TickBoxes { WithoutTickBoxes, WithTickBoxes };
+
+    // With tick boxes, each row shows its box in the first column.
+    explicit ReportList(const QList<ReportColumn> &columns, QWidget *parent = nullptr,
+                        TickBoxes tickBoxes = WithoutTickBoxes);
 
     int rowCount() const;
     int columnCount() const;
 
+    // Every fill and clearRows() leave all rows unticked; addRow() adds an unticked row.
     void clearRows();
     // Appends an empty row and gives its index.
     int addRow();
@@ -36,6 +41,12 @@ public:
     // column columns[i] (-1: empty), list row r shows the result's row rows[r].
     void setRows(std::shared_ptr<const ResultTable> table, QList<int> columns,
                  std::vector<int> rows);
+
+    // A row outside the list reads as not ticked and takes no tick. The user ticks a row by
+    // clicking its box.
+    bool isTicked(int row) const;
+    void setTicked(int row, bool ticked);
+    void setAllTicked(bool ticked);
 
     // -1 when no row is selected; setSelectedRow(-1) clears the selection.
     int selectedRow() const;

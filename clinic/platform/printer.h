@@ -38,7 +38,8 @@ public:
     // Prints the text, then moves one line of the current font down to the x last set.
     virtual void printLine(const QString &text = {}) = 0;
 
-    virtual void endJob() = 0;
+    // Sends the page; false when no sheet came out (the printer layer says why).
+    virtual bool endJob() = 0;
 
 private:
     PrintFont m_font;

@@ -46,6 +46,7 @@ void RecordingPrinter::printLine(const QString &text) {
     operations << withText("line", text);
 }
 
-void RecordingPrinter::endJob() {
+bool RecordingPrinter::endJob() {
     operations << QStringLiteral("end");
+    return true;
 }

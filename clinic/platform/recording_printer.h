@@ -19,5 +19,5 @@ public:
     void setPosition(int x, std::optional<int> y = std::nullopt) override;
     void print(const QString &text) override;
     void printLine(const QString &text = {}) override;
-    void endJob() override;
+    bool endJob() override;
 };

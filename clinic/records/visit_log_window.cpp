@@ -1,6 +1,103 @@
 // SPDX-License-Identifier: MIT
+// The visit log's controls, and the date boxes with their shared calendar.
 #include "clinic/records/visit_log_window.h"
+
+#include "clinic/desk/date_calendar.h"
+#include "clinic/desk/event_hooks.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/platform/dialogs.h"
+#include "clinic/util/date_number.h"
+#include "clinic/util/date_text.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 VisitLogWindow::VisitLogWindow(WorkWindowHost &host) : WorkWindow(host) {
     setObjectName(QStringLiteral("VisitLogWindow"));
+    createControls();
+    // With no box pressed yet (the calendar reopened by a refused query), a pick is a new end.
+    m_calendarBox = 编辑框_终;
+
+    connect(全选项, &QCheckBox::clicked, 超级列表框_门诊日志, &ReportList::setAllTicked);
+    connect(按钮_删除数据, &QPushButton::clicked, this, &VisitLogWindow::DeleteCheckedVisits);
+    connect(按钮4, &QPushButton::clicked, this, &VisitLogWindow::ReloadVisitLogList);
+    connect(按钮1, &QPushButton::clicked, this, &VisitLogWindow::QueryVisitLogByDate);
+    for (QLineEdit *box : {编辑框_始, 编辑框_终}) {
+        OnLeftButtonPress(box, [this, box] {
+            m_calendarBox = box;
+            ShowCalendarByBox(月历1, box, CalendarSide::AboveBox);
+        });
+    }
+    connect(月历1, &QCalendarWidget::clicked, this, &VisitLogWindow::TakeCalendarDate);
+
+    ReloadVisitLogList();
+    const QString today = 时间_到文本(std::nullopt, 1, 1);
+    编辑框_始->setText(today);
+    编辑框_终->setText(today);
+}
+
+void VisitLogWindow::createControls() {
+    超级列表框_门诊日志 = new ReportList({{QStringLiteral("编号"), 50},
+                                          {QStringLiteral("姓名"), 80},
+                                          {QStringLiteral("性别"), 50},
+                                          {QStringLiteral("年龄"), 50},
+                                          {QStringLiteral("科别"), 80},
+                                          {QStringLiteral("电话"), 100},
+                                          {QStringLiteral("住址"), 230},
+                                          {QStringLiteral("主诉"), 200},
+                                          {QStringLiteral("诊断"), 120},
+                                          {QStringLiteral("过敏史"), 100},
+                                          {QStringLiteral("就诊日期"), 100},
+                                          {QStringLiteral("是否结算"), 100},
+                                          {QStringLiteral("备注"), 200}},
+                                         this, ReportList::WithTickBoxes);
+    全选项 = new QCheckBox(QStringLiteral("全选/取消"), this);
+    按钮_删除数据 = new QPushButton(QStringLiteral("删除"), this);
+    按钮4 = new QPushButton(QStringLiteral("显示全部"), this);
+    标签2 = new QLabel(QStringLiteral("日期"), this);
+    编辑框_始 = new QLineEdit(this);
+    标签23 = new QLabel(QStringLiteral("至"), this);
+    编辑框_终 = new QLineEdit(this);
+    按钮1 = new QPushButton(QStringLiteral("查询"), this);
+    按钮2 = new QPushButton(QStringLiteral("打印"), this);
+    按钮3 = new QPushButton(QStringLiteral("导出"), this);
+    标签1 = new QLabel(this);
+    月历1 = new QCalendarWidget(this);
+    const struct {
+        QWidget *control;
+        const char16_t *name;
+        QRect place;
+    } controls[] = {
+        {超级列表框_门诊日志, u"超级列表框_门诊日志", {8, 16, 1280, 720}},
+        {全选项, u"全选项", {11, 760, 96, 24}},
+        {按钮_删除数据, u"按钮_删除数据", {112, 753, 56, 32}},
+        {按钮4, u"按钮4", {216, 752, 80, 32}},
+        {标签2, u"标签2", {301, 755, 32, 24}},
+        {编辑框_始, u"编辑框_始", {341, 755, 100, 24}},
+        {标签23, u"标签23", {448, 755, 16, 24}},
+        {编辑框_终, u"编辑框_终", {473, 755, 100, 24}},
+        {按钮1, u"按钮1", {600, 747, 80, 32}},
+        {按钮2, u"按钮2", {696, 747, 80, 32}},
+        {按钮3, u"按钮3", {792, 747, 80, 32}},
+        {标签1, u"标签1", {1000, 750, 280, 32}},
+        {月历1, u"月历1", {336, 543, 218, 178}},
+    };
+    for (const auto &entry : controls) {
+        entry.control->setObjectName(QString::fromUtf16(entry.name));
+        entry.control->setGeometry(entry.place);
+    }
+    StyleDateCalendar(月历1);
+    月历1->hide();
+}
+
+void VisitLogWindow::TakeCalendarDate(const QDate &date) {
+    m_calendarBox->setText(CalendarPickText(date));
+    // The calendar stays shown for another pick.
+    if (DateNumber(编辑框_终->text()) < DateNumber(编辑框_始->text())) {
+        Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
+        编辑框_终->setText(编辑框_始->text());
+    }
 }

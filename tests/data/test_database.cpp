@@ -250,6 +250,32 @@ private slots:
                               QStringLiteral("病人4")}));
     }
 
+    // Find names the first row holding the text, in the result open now, by any column.
+    void findSearchesTheResultOpenNow() {
+        OpenDatabase db;
+        for (const char *name : {"甲", "乙", "甲", ""})
+            QVERIFY(db.connection.execute(
+                QStringLiteral("insert into 门诊日志 (姓名, 年龄) values (?, '30')"),
+                {QString::fromUtf8(name)}));
+        QVERIFY(db.connection.execute(QStringLiteral("insert into 门诊日志 (年龄) values ('31')")));
+        Recordset &rs = db.recordset;
+        QVERIFY(rs.open(QStringLiteral("select ID, 姓名, 年龄 from 门诊日志 order by ID desc"), 1));
+        QVERIFY(rs.find(QStringLiteral("姓名=甲")));
+        QCOMPARE(rs.integer(u"ID"), db.connection.lastInsertId() - 2);
+        QVERIFY(rs.find(QStringLiteral("姓名=''")));
+        QCOMPARE(rs.integer(u"ID"), db.connection.lastInsertId() - 1);
+        QVERIFY(rs.find(QStringLiteral("年龄=31")));
+        QCOMPARE(rs.integer(u"ID"), db.connection.lastInsertId());
+        QVERIFY(!rs.find(QStringLiteral("姓名=丙")));
+        QVERIFY(rs.endReached());
+
+        QVERIFY(rs.open(QStringLiteral("select ID, 姓名 from 门诊日志 where 姓名 = ?"), 1,
+                        {QStringLiteral("乙")}));
+        QVERIFY(!rs.find(QStringLiteral("姓名=甲")));
+        QVERIFY(rs.find(QStringLiteral("姓名=乙")));
+        QCOMPARE(rs.text(u"姓名"), QStringLiteral("乙"));
+    }
+
     void aHeldResultOutlivesTheNextOpen() {
         OpenDatabase db;
         QVERIFY(db.recordset.open(QStringLiteral("select 地址 from 常用地址 order by ID"), 1));

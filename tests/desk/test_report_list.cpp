@@ -61,6 +61,46 @@ private slots:
             QCOMPARE(list.cell(row, 2), QString());
         }
     }
+
+    // Only a list with tick boxes shows them, in its first column; each fill clears them.
+    void tickBoxesOnRequest() {
+        const QList<ReportColumn> columns = {{QStringLiteral("编号"), 50},
+                                             {QStringLiteral("姓名"), 80}};
+        ReportList plain(columns);
+        plain.setRows(QStringList{"1", "甲"});
+        QVERIFY(!(plain.model()->flags(plain.model()->index(0, 0)) & Qt::ItemIsUserCheckable));
+        QVERIFY(!plain.model()->data(plain.model()->index(0, 0), Qt::CheckStateRole).isValid());
+
+        ReportList list(columns, nullptr, ReportList::WithTickBoxes);
+        list.setRows(QStringList{"1", "甲", "2", "乙", "3", "丙"});
+        QAbstractItemModel *model = list.model();
+        QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
+        QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable));
+        QCOMPARE(model->data(model->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+        // As a click on the box sets it.
+        QVERIFY(model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(list.isTicked(1));
+        QVERIFY(!list.isTicked(0) && !list.isTicked(2));
+        QCOMPARE(model->data(model->index(1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        list.setTicked(3, true);
+        QVERIFY(!list.isTicked(3) && !list.isTicked(-1));
+
+        QCOMPARE(list.addRow(), 3);
+        QVERIFY(list.isTicked(1) && !list.isTicked(3));
+        list.setAllTicked(true);
+        for (int row = 0; row < 4; ++row)
+            QVERIFY(list.isTicked(row));
+        list.setTicked(2, false);
+        QVERIFY(!list.isTicked(2) && list.isTicked(3));
+
+        list.setRows(QStringList{"4", "丁"});
+        QVERIFY(!list.isTicked(0));
+        list.setAllTicked(true);
+        list.clearRows();
+        QCOMPARE(list.rowCount(), 0);
+        QVERIFY(!list.isTicked(0));
+    }
 };
 
 QTEST_MAIN(TestReportList)

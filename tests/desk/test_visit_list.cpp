@@ -210,26 +210,26 @@ private slots:
         QLineEdit *start = desk.edit("编辑框_始");
         QTest::mouseClick(start, Qt::LeftButton);
         QVERIFY(start->hasFocus());
-        VisitDesk::pickDate(desk.calendar1, QDate(2018, 6, 7));
+        pickCalendarDate(desk.calendar1, QDate(2018, 6, 7));
         QCOMPARE(start->text(), QStringLiteral("2018-6-7"));
         QVERIFY(!desk.calendar1->isVisible());
 
         // A start later than the end is accepted without a message.
         QTest::mouseClick(start, Qt::LeftButton);
-        VisitDesk::pickDate(desk.calendar1, QDate(2018, 12, 25));
+        pickCalendarDate(desk.calendar1, QDate(2018, 12, 25));
         QCOMPARE(start->text(), QStringLiteral("2018-12-25"));
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
 
         // The end is tested against it.
         QLineEdit *end = desk.edit("编辑框_终");
         QTest::mouseClick(end, Qt::LeftButton);
-        VisitDesk::pickDate(desk.calendar2, QDate(2018, 12, 24));
+        pickCalendarDate(desk.calendar2, QDate(2018, 12, 24));
         QCOMPARE(desk.f.dialogs.texts(), QStringList{"结束日期不能小于开始日期"});
         QCOMPARE(end->text(), QString());
         QVERIFY(desk.calendar2->isVisible());
 
         // ... and a new pick in the calendar left open is taken.
-        VisitDesk::pickDate(desk.calendar2, QDate(2019, 1, 5));
+        pickCalendarDate(desk.calendar2, QDate(2019, 1, 5));
         QCOMPARE(end->text(), QStringLiteral("2019-1-5"));
         QVERIFY(!desk.calendar2->isVisible());
         QCOMPARE(desk.f.dialogs.texts().size(), 1);
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(desk.calendar2->isVisible());
         QCOMPARE(desk.calendar2->pos(), QPoint(end->x(), end->y() + end->height()));
         desk.edit("编辑框_查姓名")->setFocus();
-        VisitDesk::pickDate(desk.calendar2, QDate(2018, 5, 20));
+        pickCalendarDate(desk.calendar2, QDate(2018, 5, 20));
         QCOMPARE(desk.edit("编辑框_终")->text(), QStringLiteral("2018-5-20"));
         QVERIFY(!desk.calendar2->isVisible());
     }

@@ -9,6 +9,7 @@
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/ui/app_globals.h"
+#include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/typing.h"
@@ -19,7 +20,6 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -98,37 +98,6 @@ public:
         for (int row = 0; row < visits->rowCount(); ++row)
             cells << visits->cell(row, c);
         return cells;
-    }
-
-    // Clicks a day of the calendar's shown month, as a user picks it.
-    static void pickDate(QCalendarWidget *calendar, const QDate &date) {
-        calendar->setCurrentPage(date.year(), date.month());
-        auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-        QVERIFY(view);
-        QAbstractItemModel *model = view->model();
-        // Cells in reading order: the first that reads 1 begins the shown month.
-        const int firstRow =
-            calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
-        const int firstColumn =
-            calendar->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
-        QModelIndex cell;
-        bool inMonth = false;
-        for (int r = firstRow; r < model->rowCount() && !cell.isValid(); ++r) {
-            for (int c = firstColumn; c < model->columnCount(); ++c) {
-                const int day = model->index(r, c).data().toInt();
-                if (day == 1)
-                    inMonth = true;
-                if (inMonth && day == date.day()) {
-                    cell = model->index(r, c);
-                    break;
-                }
-            }
-        }
-        QVERIFY(cell.isValid());
-        // The day must be visible where the user clicks it.
-        const QPoint at = view->visualRect(cell).center();
-        QVERIFY(calendar->rect().contains(view->viewport()->mapTo(calendar, at)));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     }
 
     // Every stored visit, oldest first.

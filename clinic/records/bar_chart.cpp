@@ -68,7 +68,10 @@ void BarChart::scheduleRedraw() {
 void BarChart::redraw() {
     m_redrawPending = false;
     // An axis from 0 to 0 draws nothing useful: an empty period still shows a scale.
-    m_amounts->setRange(0, double(std::max<qint64>(m_maximum, 1)));
+    const qint64 top = std::max<qint64>(m_maximum, 1);
+    m_amounts->setRange(0, double(top));
+    // Whole-yuan labels: a small scale gets one tick per yuan, not repeated labels.
+    m_amounts->setTickCount(int(std::min<qint64>(top, 4)) + 1);
     m_series->setLabelsVisible(false);
     m_series->clear();
     for (const QString &day : m_days->categoriesLabels())

@@ -29,6 +29,11 @@ BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
     m_days->setGridLineVisible(false);
     m_days->setTruncateLabels(false);
     m_amounts->setTitleText(captions.valueCaption);
+    // Titles in a CJK face of their own: measured in the default Latin face, the upright value
+    // title was given too little room and shrank to an ellipsis.
+    const QFont titleFont(QStringLiteral("微软雅黑"), 9);
+    m_days->setTitleFont(titleFont);
+    m_amounts->setTitleFont(titleFont);
     m_amounts->setLabelFormat(QStringLiteral("%d"));
     board->addAxis(m_days, Qt::AlignBottom);
     board->addAxis(m_amounts, Qt::AlignLeft);
@@ -78,6 +83,8 @@ void BarChart::redraw() {
         m_days->remove(day);
     const int count = int(m_values.size());
     m_days->setRange(-0.5, std::max(count, 1) - 0.5);
+    // An axis without categories would draw its title in the chart's top left corner.
+    m_days->setTitleVisible(count > 0);
     if (count == 0)
         return;
     auto *amounts = new QBarSet(m_amounts->titleText());

@@ -58,6 +58,8 @@ void TestBarChart::drawing() {
     auto *series = qobject_cast<QBarSeries *>(chart.chart()->series().value(0));
     QVERIFY(dates && amounts && series);
     QTEST(dates->count(), "datesShown");
+    QCOMPARE(dates->isTitleVisible(), bars > 0);
+    QCOMPARE(amounts->titleFont().family(), QStringLiteral("微软雅黑"));
     if (bars > 0)
         QCOMPARE(dates->categoriesLabels().first(), "2024-01-01");
     QTEST(series->isLabelsVisible(), "valuesShown");

@@ -144,9 +144,9 @@ void BM_Downloader(benchmark::State &state) {
         std::condition_variable ended;
         bool done = false;
         bool succeeded = false;
-        Downloader downloader(server.address(), target.path(), {{}, [&](bool ok) {
+        Downloader downloader(server.address(), target.path(), {{}, [&](const QString &failure) {
                                                                     std::lock_guard lock(mutex);
-                                                                    succeeded = ok;
+                                                                    succeeded = failure.isEmpty();
                                                                     done = true;
                                                                     ended.notify_one();
                                                                 }});

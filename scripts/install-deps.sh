@@ -5,7 +5,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libcups2-dev libgl-dev
     qt6-translations-l10n
-    libsqlcipher-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev libpcre2-dev
+    libsqlcipher-dev libcurl4-openssl-dev ca-certificates libminizip-dev zlib1g-dev libpcre2-dev
     fonts-noto-cjk unicode-data
     libbenchmark-dev unzip curl
     xvfb xauth

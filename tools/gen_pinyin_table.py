@@ -27,6 +27,7 @@ MEDICINE_READINGS = {
     '芎': 'xiōng',  # 川芎 (qiōng)
     '炔': 'quē',    # 炔诺酮, 乙炔 (guì)
     '吖': 'ā',      # 吖啶 (yā)
+    '重': 'chóng',  # 重组人胰岛素, 重酒石酸 (zhòng)
 }
 
 # GBK characters without any Mandarin reading in Unihan: units of measure read as their

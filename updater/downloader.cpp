@@ -2,6 +2,8 @@
 // Downloads the update archive into a folder on a transfer thread of its own.
 #include "updater/downloader.h"
 
+#include "updater/update_channel.h"
+
 #include <QFile>
 
 #include <curl/curl.h>
@@ -11,11 +13,38 @@
 namespace {
 
 constexpr long connectTimeoutMs = 5000;
-// Receiving: a transfer that gets no byte for 10 s has failed.
-constexpr long lowSpeedBytesPerSecond = 1;
-constexpr long lowSpeedSeconds = 10;
 constexpr long statusOk = 200;
 constexpr long receiveBufferBytes = 512 * 1024;
+
+QString failureText(CURLcode outcome, long status, bool saved, const QString &savePath,
+                    const DownloadLimits &limits) {
+    if (!saved || outcome == CURLE_WRITE_ERROR)
+        return QStringLiteral("无法保存下载的文件 ") + savePath;
+    switch (outcome) {
+    case CURLE_OK:
+        return status == statusOk
+                   ? QString()
+                   : QStringLiteral("升级服务器回答 HTTP %1，没有给出升级文件").arg(status);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("无法连接升级服务器");
+    case CURLE_OPERATION_TIMEDOUT:
+        if (status == 0)
+            return QStringLiteral("升级服务器没有回应");
+        return QStringLiteral("下载太慢：连续 %1 秒每秒不到 %2 字节，已停止")
+            .arg(limits.stallSeconds)
+            .arg(limits.minBytesPerSecond);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+        return QStringLiteral("下载中断，升级文件不完整");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("无法验证升级服务器的身份（%1）")
+            .arg(QString::fromUtf8(curl_easy_strerror(outcome)));
+    default:
+        return QStringLiteral("下载失败（%1）").arg(QString::fromUtf8(curl_easy_strerror(outcome)));
+    }
+}
 
 } // namespace
 
@@ -48,9 +77,10 @@ struct TransferCallbacks {
     }
 };
 
-Downloader::Downloader(const QString &serverAddress, const QString &saveFolder, Events events)
+Downloader::Downloader(const QString &serverAddress, const QString &saveFolder, Events events,
+                       DownloadLimits limits)
     : m_server(serverAddress), m_savePath(saveFolder + u'/' + QLatin1String(archiveFileName)),
-      m_events(std::move(events)), m_curl(curl_easy_init()) {}
+      m_events(std::move(events)), m_limits(limits), m_curl(curl_easy_init()) {}
 
 Downloader::~Downloader() {
     m_cancelled = true;
@@ -65,29 +95,31 @@ void Downloader::start() {
 }
 
 QString Downloader::url() const {
-    return QStringLiteral("http://") + m_server + QLatin1String(archivePath);
+    return UpdateChannel::url(m_server, QLatin1StringView(archivePath));
 }
 
 QByteArrayList Downloader::requestHeaders() const {
-    return {
-        "Host: " + m_server.toUtf8(), "Accept: */*",
-        "Referer: " + url().toUtf8(), "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)",
-        "Pragma: no-cache",           "Cache-Control: no-cache",
-        "Connection: close"};
+    return {"Host: " + UpdateChannel::hostOf(m_server).toUtf8(),
+            "Accept: */*",
+            "Referer: " + url().toUtf8(),
+            "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)",
+            "Pragma: no-cache",
+            "Cache-Control: no-cache",
+            "Connection: close"};
 }
 
 void Downloader::run() {
-    const bool succeeded = transfer();
+    const QString failure = transfer();
     if (!m_cancelled && m_events.ended)
-        m_events.ended(succeeded);
+        m_events.ended(failure);
 }
 
-bool Downloader::transfer() {
+QString Downloader::transfer() {
     if (!m_curl)
-        return false;
+        return QStringLiteral("下载组件无法启动");
     m_file = std::fopen(QFile::encodeName(m_savePath).constData(), "wb");
     if (!m_file)
-        return false;
+        return QStringLiteral("无法保存下载的文件 ") + m_savePath;
     const QByteArrayList lines = requestHeaders();
     curl_slist *headers = nullptr;
     for (const QByteArray &line : lines)
@@ -98,8 +130,9 @@ bool Downloader::transfer() {
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, m_limits.minBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_limits.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, receiveBufferBytes);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &TransferCallbacks::receiveHeader);
@@ -115,5 +148,5 @@ bool Downloader::transfer() {
     curl_slist_free_all(headers);
     const bool saved = std::fclose(m_file) == 0;
     m_file = nullptr;
-    return outcome == CURLE_OK && status == statusOk && saved;
+    return failureText(outcome, status, saved, m_savePath, m_limits);
 }

@@ -10,21 +10,30 @@
 #include <functional>
 #include <thread>
 
+// A transfer slower than minBytesPerSecond for stallSeconds in a row has failed.
+struct DownloadLimits {
+    long minBytesPerSecond = 4096;
+    long stallSeconds = 30;
+};
+
 class Downloader {
 public:
     struct Events {
         // Transfer thread: the server announced the archive's length.
         std::function<void(qint64 totalLength)> lengthKnown;
-        // Transfer thread, last: the task has ended; succeeded only for a complete archive
-        // sent with the status 200. Not called when the download object is destroyed first.
-        std::function<void(bool succeeded)> ended;
+        // Transfer thread, last: the task has ended. failure is empty for a complete archive
+        // sent with the status 200, otherwise why the download failed, in words for the
+        // user. Not called when the download object is destroyed first.
+        std::function<void(const QString &failure)> ended;
     };
 
     static constexpr const char *archivePath = "/down/rarudi.zip";
     static constexpr const char *archiveFileName = "rarudi.zip";
 
-    // serverAddress is host[:port]; the archive is saved as saveFolder/rarudi.zip.
-    Downloader(const QString &serverAddress, const QString &saveFolder, Events events);
+    // serverAddress is host[:port] or https://host[:port]; the archive is saved as
+    // saveFolder/rarudi.zip.
+    Downloader(const QString &serverAddress, const QString &saveFolder, Events events,
+               DownloadLimits limits = {});
     ~Downloader(); // stops a running transfer and waits for its thread
     Downloader(const Downloader &) = delete;
     Downloader &operator=(const Downloader &) = delete;
@@ -39,11 +48,12 @@ public:
 private:
     friend struct TransferCallbacks;
     void run();
-    bool transfer();
+    QString transfer();
 
     QString m_server;
     QString m_savePath;
     Events m_events;
+    DownloadLimits m_limits;
     void *m_curl = nullptr;
     std::FILE *m_file = nullptr;
     std::atomic<qint64> m_received{0};

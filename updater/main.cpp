@@ -4,12 +4,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    // The failure box's button reads 确定 like the clinic's.
+    QTranslator qtChinese;
+    if (qtChinese.load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtChinese);
     const QString programFolder = QCoreApplication::applicationDirPath();
     QDir::setCurrent(programFolder);
-    UpdaterWindow window(programFolder, qEnvironmentVariable("KORVAN_UPDATE_SERVER"));
+    UpdaterOptions options;
+    // Tests read the failure from the output: a box would wait for a click.
+    if (qEnvironmentVariableIsSet("KORVAN_PRINT_MESSAGES"))
+        options.reportFailure = [](QWidget *, const QString &text) {
+            std::printf("Message: %s\n", text.toUtf8().constData());
+            std::fflush(stdout);
+        };
+    UpdaterWindow window(programFolder, qEnvironmentVariable("KORVAN_UPDATE_SERVER"),
+                         std::move(options));
     window.show();
     app.exec();
     return 0;

@@ -2,21 +2,24 @@
 // The updater's progress window: downloads the update, unpacks it and restarts the clinic.
 #include "updater/updater_window.h"
 
-#include "updater/archive_extractor.h"
+#include "updater/update_channel.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
-constexpr auto pauseAroundRestart = std::chrono::milliseconds(1000);
+constexpr int pauseAroundRestartMs = 1000;
+
+void showFailureBox(QWidget *window, const QString &text) {
+    QMessageBox::warning(window, QString::fromLatin1(UpdaterWindow::clinicProgram), text);
+}
 
 int downloadPercentage(qint64 received, qint64 total) {
     if (total <= 0)
@@ -27,8 +30,10 @@ int downloadPercentage(qint64 received, qint64 total) {
 } // namespace
 
 UpdaterWindow::UpdaterWindow(const QString &programFolder, const QString &serverAddress,
-                             QWidget *parent)
-    : QWidget(parent), m_programFolder(programFolder) {
+                             UpdaterOptions options)
+    : m_programFolder(programFolder), m_options(std::move(options)) {
+    if (!m_options.reportFailure)
+        m_options.reportFailure = showFailureBox;
     setWindowTitle(QString::fromLatin1(clinicProgram));
     setGeometry(50, 50, 600, 32);
 
@@ -62,8 +67,9 @@ void UpdaterWindow::StartUpdateDownload(const QString &serverAddress) {
     时钟->start(100);
     Downloader::Events events;
     events.lengthKnown = [this](qint64 total) { m_totalLength = total; };
-    events.ended = [this](bool succeeded) { FinishUpdate(succeeded); };
-    m_download = std::make_unique<Downloader>(serverAddress, m_programFolder, std::move(events));
+    events.ended = [this](const QString &failure) { FinishUpdate(failure); };
+    m_download = std::make_unique<Downloader>(serverAddress, m_programFolder, std::move(events),
+                                              m_options.download);
     m_download->start();
 }
 
@@ -77,17 +83,30 @@ void UpdaterWindow::ShowDownloadProgress() {
 }
 
 // Runs on the transfer thread once the download has ended, whether or not it succeeded.
-void UpdaterWindow::FinishUpdate(bool downloaded) {
+void UpdaterWindow::FinishUpdate(const QString &downloadFailure) {
     m_finishing = true;
     QMetaObject::invokeMethod(时钟, qOverload<>(&QTimer::stop), Qt::QueuedConnection);
     const QString archive = m_programFolder + u'/' + QLatin1String(Downloader::archiveFileName);
     // An error answer may still carry a body: only a complete archive replaces the program.
-    if (downloaded)
-        ArchiveExtractor::extract(archive, m_programFolder);
-    std::this_thread::sleep_for(pauseAroundRestart);
-    QProcess::startDetached(m_programFolder + u'/' + QLatin1String(clinicProgram), {},
-                            m_programFolder);
-    std::this_thread::sleep_for(pauseAroundRestart);
-    QFile::remove(archive);
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    QString failure = downloadFailure;
+    if (failure.isEmpty())
+        failure = ArchiveExtractor::extract(archive, m_programFolder, m_options.unpacking).failure;
+    QMetaObject::invokeMethod(
+        this, [this, failure] { RestartClinic(failure); }, Qt::QueuedConnection);
+}
+
+// The window thread: says why an update failed, then starts the clinic, which skips its
+// update check on this start, and removes the archive.
+void UpdaterWindow::RestartClinic(const QString &failure) {
+    if (!failure.isEmpty())
+        m_options.reportFailure(this, QStringLiteral("升级失败：") + failure +
+                                          QStringLiteral("\n程序没有改动，将照旧启动。"));
+    QTimer::singleShot(pauseAroundRestartMs, this, [this] {
+        QProcess::startDetached(m_programFolder + u'/' + QLatin1String(clinicProgram),
+                                {UpdateChannel::afterUpdateArgument}, m_programFolder);
+        QTimer::singleShot(pauseAroundRestartMs, this, [this] {
+            QFile::remove(m_programFolder + u'/' + QLatin1String(Downloader::archiveFileName));
+            close();
+        });
+    });
 }

@@ -2,25 +2,35 @@
 // The updater's progress window: downloads the update, unpacks it and restarts the clinic.
 #pragma once
 
+#include "updater/archive_extractor.h"
 #include "updater/downloader.h"
 
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QLabel;
 class QProgressBar;
 class QTimer;
 
+struct UpdaterOptions {
+    // Tells the user, once, why an update failed; empty: a message box.
+    std::function<void(QWidget *window, const QString &text)> reportFailure;
+    DownloadLimits download;
+    ArchiveExtractor::Limits unpacking;
+};
+
 class UpdaterWindow final : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char *clinicProgram = "KorvanMedvessa";
 
-    // programFolder receives the archive and its contents; serverAddress is host[:port].
+    // programFolder receives the archive and its contents; serverAddress is host[:port] or
+    // https://host[:port].
     UpdaterWindow(const QString &programFolder, const QString &serverAddress,
-                  QWidget *parent = nullptr);
+                  UpdaterOptions options = {});
     ~UpdaterWindow() override;
 
 private slots:
@@ -28,9 +38,11 @@ private slots:
 
 private:
     void StartUpdateDownload(const QString &serverAddress);
-    void FinishUpdate(bool downloaded);
+    void FinishUpdate(const QString &downloadFailure);
+    void RestartClinic(const QString &failure);
 
     QString m_programFolder;
+    UpdaterOptions m_options;
     QProgressBar *进度条1 = nullptr;
     QLabel *标签进度 = nullptr;
     QTimer *时钟 = nullptr;

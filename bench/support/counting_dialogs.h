@@ -9,7 +9,7 @@ class CountingDialogs final : public DialogBackend {
 public:
     void information(QWidget *, const QString &text, const QString &) override { shown(text); }
     void plainMessage(QWidget *, const QString &text, const QString &) override { shown(text); }
-    QString openFileName(QWidget *, const QString &, const QString &) override {
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override {
         return fileAnswer;
     }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &,

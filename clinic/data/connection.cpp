@@ -52,6 +52,8 @@ bool Connection::open(const QString &path, const QString &password) {
         sqlite3_close_v2(db);
         return false;
     }
+    // Another copy of the program holds its write lock for milliseconds: wait for it.
+    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     // Keeps the file's decrypted pages, so that lists reading every visit again (the desk's
     // visit list and name list) cost no further decryption.
     const QByteArray cacheSize =
@@ -59,25 +61,44 @@ bool Connection::open(const QString &path, const QString &password) {
         QByteArray::number(PageCacheKiB(QFileInfo(path).size(), PhysicalMemoryBytes()));
     sqlite3_exec(db, cacheSize.constData(), nullptr, nullptr, nullptr);
     m_db = db;
-    m_lastError.clear();
+    clearFailure();
     return true;
+}
+
+void Connection::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+void Connection::recordFailure() {
+    if (!m_db) {
+        m_lastError = QStringLiteral("database not open");
+        m_busy = false;
+        return;
+    }
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    m_busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    m_lastError = m_busy ? BusyMessage : QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+void Connection::clearFailure() {
+    m_lastError.clear();
+    m_busy = false;
 }
 
 bool Connection::execute(const QString &sql, const QVariantList &values) {
     Statement statement(m_db, sql);
     if (!statement.isValid() || !statement.bind(values)) {
-        m_lastError =
-            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database not open");
+        recordFailure();
         return false;
     }
     int rc;
     while ((rc = statement.step()) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        recordFailure();
         return false;
     }
-    m_lastError.clear();
+    clearFailure();
     return true;
 }
 

@@ -20,19 +20,33 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
+    // What a statement says when another copy of the program, here or on another computer,
+    // still holds the database after the busy time-out.
+    static inline const QString BusyMessage =
+        QStringLiteral("数据库正被另一台电脑或另一个程序使用");
+
     // Runs one statement; each '?' takes the next value. True when the statement ran.
     bool execute(const QString &sql, const QVariantList &values = {});
-    // Why the last open or execute failed, in the engine's words.
+    // Why the last open, execute or recordset read failed: BusyMessage when the database was
+    // held by another connection, otherwise the engine's words.
     QString lastError() const { return m_lastError; }
+    bool lastFailureWasBusy() const { return m_busy; }
+    // How long a statement waits for another connection's lock before it fails.
+    void setBusyTimeout(int milliseconds);
     qint64 lastInsertId() const;
     // Rows the last statement that ran inserted, changed or deleted.
     int changedRows() const;
     sqlite3 *handle() const { return m_db; }
 
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+
 private:
     friend class Recordset;
-    void setError(const QString &message) { m_lastError = message; }
+    // Notes why the statement that just ran on the connection failed.
+    void recordFailure();
+    void clearFailure();
 
     sqlite3 *m_db = nullptr;
     QString m_lastError;
+    bool m_busy = false;
 };

@@ -65,11 +65,10 @@ bool Recordset::open(const QString &source, int kind, const QVariantList &values
     if (!m_connection || !m_connection->isOpen())
         return false;
     const bool isTable = kind == TableName;
-    const QString sql =
-        isTable ? QStringLiteral("SELECT * FROM ") + quotedName(source) : source;
+    const QString sql = isTable ? QStringLiteral("SELECT * FROM ") + quotedName(source) : source;
     Statement statement(m_connection->handle(), sql);
     if (!statement.isValid() || !statement.bind(values)) {
-        m_connection->setError(QString::fromUtf8(sqlite3_errmsg(m_connection->handle())));
+        m_connection->recordFailure();
         return false;
     }
     sqlite3_stmt *stmt = statement.handle();
@@ -94,7 +93,7 @@ bool Recordset::open(const QString &source, int kind, const QVariantList &values
         ++result.m_rowCount;
     }
     if (rc != SQLITE_DONE) {
-        m_connection->setError(QString::fromUtf8(sqlite3_errmsg(m_connection->handle())));
+        m_connection->recordFailure();
         close();
         return false;
     }
@@ -181,7 +180,7 @@ bool Recordset::deleteCurrent(int) {
     const int id = columnIndex(u"ID");
     if (!m_connection || endReached() || id < 0 || m_table.isEmpty())
         return false;
-    return m_connection->execute(
-        QStringLiteral("DELETE FROM ") + quotedName(m_table) + QStringLiteral(" WHERE ID = ?"),
-        {textAt(m_row, id).toLongLong()});
+    return m_connection->execute(QStringLiteral("DELETE FROM ") + quotedName(m_table) +
+                                     QStringLiteral(" WHERE ID = ?"),
+                                 {textAt(m_row, id).toLongLong()});
 }

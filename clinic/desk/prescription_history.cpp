@@ -61,8 +61,9 @@ void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QStri
 
 void PrescriptionWindow::LoadVisit(int row) {
     const QString id = 超级列表框_门诊日志->cell(row, 5);
-    记录集1.open(QStringLiteral("select * from 门诊日志 where ID = ?"), Recordset::SelectStatement,
-                 {id.toLongLong()});
+    // A visit that cannot be read must not empty the form: a save would then blank it.
+    if (!readVisits(QStringLiteral("select * from 门诊日志 where ID = ?"), {id.toLongLong()}))
+        return;
     记录集1.first();
     const struct {
         QLineEdit *field;

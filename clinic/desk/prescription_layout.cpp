@@ -136,7 +136,7 @@ int CentredX(const Printer &printer, const QString &text) {
     return 10 * int(std::trunc(kHalfPageMm - halfWidth));
 }
 
-void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
+bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
     beginA5(printer, desk, QStringLiteral("处方笺"));
     printSheetHeading(printer, desk);
     // Every page has the room the first one has between its heading and the footer's rule.
@@ -165,7 +165,7 @@ void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
     printer.setPosition(kLeft);
     printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
                       desk.otherFees + QStringLiteral("   合计：") + desk.total);
-    printer.endJob();
+    return printer.endJob();
 }
 
 QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage) {
@@ -192,7 +192,7 @@ QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPa
     return pages;
 }
 
-void PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
+bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
     beginA5(printer, desk, QStringLiteral("输液注射卡"));
     printNumber(printer, desk.number);
 
@@ -235,5 +235,5 @@ void PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
     useFont(printer, kSong, 11);
     printer.setPosition(kLeft);
     printer.print(desk.cardText);
-    printer.endJob();
+    return printer.endJob();
 }

@@ -37,12 +37,12 @@ struct DeskPrintTexts {
 // byte count, in tenths of a millimetre (may be negative for a long text).
 int CentredX(const Printer &printer, const QString &text);
 
-// One job each: begin on A5 portrait, print the layout, end. A prescription longer than the
-// room above the footer continues on further A5 pages, each under the same heading; the
-// footer closes the last page.
-void PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk);
+// One job each: begin on A5 portrait, print the layout, end. False when no sheet came out.
+// A prescription longer than the room above the footer continues on further A5 pages, each
+// under the same heading; the footer closes the last page.
+bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk);
 // The lines of a prescription text (CR LF between lines) in pages of at most linesPerPage:
 // an entry (lines up to an empty one) that does not fit the rest of a page starts the next,
 // and only an entry longer than a page is split.
 QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage);
-void PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk);
+bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk);

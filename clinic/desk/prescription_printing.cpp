@@ -63,8 +63,9 @@ void PrescriptionWindow::PrintPrescription() {
     if (!requireNameAndSex() || !prescriptionEntered(*this))
         return;
     askForA5Paper(*this);
-    PrintPrescriptionJob(*打印机1, deskPrintTexts(*this));
-    AdvancePrescriptionNumber();
+    // A number stands for a sheet that was handed out: a failed printout keeps it.
+    if (PrintPrescriptionJob(*打印机1, deskPrintTexts(*this)))
+        AdvancePrescriptionNumber();
 }
 
 void PrescriptionWindow::PrintInfusionCard() {

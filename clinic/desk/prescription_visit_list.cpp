@@ -2,9 +2,11 @@
 // The desk's visit list: every visit newest first, read as the list shows it, and the one
 // fill of a search or history result. The fills select only the six columns the list shows:
 // with hundreds of thousands of visits, reading every column would double their time.
+#include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
 
 #include <QLineEdit>
@@ -22,8 +24,9 @@ const QList<int> listOrder = {1, 2, 3, 4, 5, 0};
 // the rows it shows, a chunk at a time, from the newest visit down. Visits stored later by
 // another copy of the program show at the next reload.
 void PrescriptionWindow::ReloadVisitList() {
-    记录集1.open(QStringLiteral("select max(ID) as newest, count(*) as visits from 门诊日志"),
-                 Recordset::SelectStatement);
+    if (!readVisits(QStringLiteral("select max(ID) as newest, count(*) as visits from 门诊日志"),
+                    {}))
+        return;
     记录集1.first();
     const qint64 newest = 记录集1.integer(u"newest");
     const int visits = int(记录集1.integer(u"visits"));
@@ -125,9 +128,18 @@ void PrescriptionWindow::showStoredFormVisit() {
     selectFormVisit(row);
 }
 
+bool PrescriptionWindow::readVisits(const QString &sql, const QVariantList &values) {
+    if (记录集1.open(sql, Recordset::SelectStatement, values))
+        return true;
+    Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+    return false;
+}
+
 void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &values,
                                        const std::function<bool(const QString &)> &acceptDate) {
-    记录集1.open(sql, Recordset::SelectStatement, values);
+    // A list that could not be read keeps what it showed: an empty one would say "no visits".
+    if (!readVisits(sql, values))
+        return;
     记录集1.first();
     const int count = 记录集1.recordCount();
     // The list's columns in order: name, sex, age, visit date, settlement, ID.

@@ -192,6 +192,9 @@ public:
 
 private:
     void setupVisitList();
+    // Opens 记录集1 on a select of visits; when they cannot be read (another copy holds the
+    // database) it says so and gives false, and the caller leaves the desk as it is.
+    bool readVisits(const QString &sql, const QVariantList &values);
     void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
     // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the
     // start.

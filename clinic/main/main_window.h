@@ -28,8 +28,9 @@ public:
     // False when it handed over to the updater or could not open the database; the main
     // window is closed then and the program ends.
     bool runStartupSequence();
-    // Its first part: writes the updater when missing and checks the version; true when it
-    // started the updater and closed the window.
+    // Its first part: writes the updater when missing and checks the version (not on a start
+    // by the updater); true when it started the updater and closed the window. An updater
+    // that cannot be started is reported and the start goes on.
     bool handOverToUpdater();
     // The rest: database, layout and the login window; false when the database could not be
     // opened (reported, the window closed).

@@ -18,9 +18,15 @@ bool MainWindow::runStartupSequence() {
 
 bool MainWindow::handOverToUpdater() {
     UpdateCheck::writeUpdaterIfMissing();
-    if (UpdateCheck::versionIsCurrent())
+    if (UpdateCheck::startedByUpdater() || UpdateCheck::versionIsCurrent())
         return false;
-    UpdateCheck::startUpdater();
+    // An updater that cannot be started (not executable, a folder the user may not write)
+    // would otherwise close the clinic at every start without a word.
+    QString reason;
+    if (!UpdateCheck::startUpdater(reason)) {
+        Dialogs::information(this, QStringLiteral("无法启动升级程序：") + reason);
+        return false;
+    }
     close();
     return true;
 }

@@ -6,6 +6,8 @@
 int StartupRoutine(int argc, char *argv[]);
 
 // Creates the main window, runs its start-up sequence and the message loop until the main
-// window closes. Needs a QApplication. With KORVAN_QUIT_WHEN_LOGIN_SHOWN set (tests and
-// benchmarks) it prints "LoginWindow shown" once the login window is up and quits.
+// window closes. Needs a QApplication. For tests and benchmarks: with KORVAN_PRINT_MESSAGES
+// set it prints each message as "Message: " and its text instead of showing a box; with
+// KORVAN_QUIT_WHEN_LOGIN_SHOWN set it prints "LoginWindow shown" once the login window is
+// up and quits.
 int RunClinic();

@@ -3,8 +3,11 @@
 
 #include "clinic/platform/http_read.h"
 #include "clinic/util/paths.h"
+#include "updater/update_channel.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -17,7 +20,9 @@ namespace UpdateCheck {
 
 namespace {
 constexpr int VersionReadTimeoutMs = 3000;
-}
+// Anything longer than this is not "1" either; an endless answer must not fill the memory.
+constexpr qsizetype VersionReadLimit = 4096;
+} // namespace
 
 QByteArrayView carriedUpdater() {
 #ifdef KORVAN_CARRIES_UPDATER
@@ -45,17 +50,34 @@ bool writeUpdaterIfMissing() {
     return out.commit();
 }
 
+bool startedByUpdater() {
+    return QCoreApplication::arguments().contains(UpdateChannel::afterUpdateArgument);
+}
+
 bool versionIsCurrent() {
     const QString server = qEnvironmentVariable("KORVAN_UPDATE_SERVER");
     if (server.isEmpty())
         return true;
-    const auto version =
-        Http::read(QStringLiteral("http://%1/down/bl.txt").arg(server), VersionReadTimeoutMs);
+    const auto version = Http::read(UpdateChannel::url(server, QLatin1StringView("/down/bl.txt")),
+                                    VersionReadTimeoutMs, VersionReadLimit);
     return !version || *version == "1";
 }
 
-bool startUpdater() {
-    return QProcess::startDetached(Paths::updaterProgram(), {}, Paths::programFolder());
+bool startUpdater(QString &reason) {
+    const QString program = Paths::updaterProgram();
+    QProcess updater;
+    updater.setProgram(program);
+    updater.setWorkingDirectory(Paths::programFolder());
+    if (updater.startDetached())
+        return true;
+    const QFileInfo file(program);
+    if (!file.exists())
+        reason = QStringLiteral("找不到文件 ") + program;
+    else if (!file.isFile() || !file.isExecutable())
+        reason = program + QStringLiteral(" 不是可执行的程序");
+    else
+        reason = updater.errorString();
+    return false;
 }
 
 } // namespace UpdateCheck

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 namespace UpdateCheck {
 
@@ -20,7 +21,12 @@ bool writeUpdaterIfMissing();
 // after a failed download and the two would otherwise start each other without end.
 bool versionIsCurrent();
 
+// True when the updater started this program after an update attempt: this start skips
+// the update check.
+bool startedByUpdater();
+
 // Starts "update" from the program folder without arguments and without waiting for it.
-bool startUpdater();
+// When it cannot be started, false and why in reason.
+bool startUpdater(QString &reason);
 
 } // namespace UpdateCheck

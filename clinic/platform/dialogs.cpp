@@ -15,8 +15,9 @@ public:
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         box.exec();
     }
-    QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override {
-        return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    QString openFileName(QWidget *parent, const QString &caption, const QString &filter,
+                         const QString &folder) override {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
     QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
                          const QString &filter, const QString &defaultSuffix) override {
@@ -50,8 +51,9 @@ void plainMessage(QWidget *parent, const QString &text, const QString &title) {
     backend().plainMessage(parent, text, title);
 }
 
-QString openFileName(QWidget *parent, const QString &caption, const QString &filter) {
-    return backend().openFileName(parent, caption, filter);
+QString openFileName(QWidget *parent, const QString &caption, const QString &filter,
+                     const QString &folder) {
+    return backend().openFileName(parent, caption, filter, folder);
 }
 
 QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,

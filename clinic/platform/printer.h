@@ -45,7 +45,8 @@ public:
     virtual double positionY() const = 0;
     virtual double lineHeight() const = 0;
 
-    virtual void endJob() = 0;
+    // Sends the page; false when no sheet came out (the printer layer says why).
+    virtual bool endJob() = 0;
 
 private:
     PrintFont m_font;

@@ -98,9 +98,11 @@ void QtPrinter::beginJob(const PrintJob &job) {
     const Destination destination = chooseDestination();
     if (destination.pdfFolder.isEmpty()) {
         printer.setPrinterName(destination.printerName);
+        m_destination = QStringLiteral("打印机 ") + destination.printerName;
     } else {
         QDir().mkpath(destination.pdfFolder);
         m_lastPdfFile = pdfFileFor(destination.pdfFolder, job);
+        m_destination = QDir::toNativeSeparators(m_lastPdfFile);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_lastPdfFile);
     }
@@ -157,16 +159,22 @@ double QtPrinter::lineHeight() const {
     return m_page ? m_page->metrics(qtFont(font())).lineSpacing() / m_page->devicePerTenth : 0.0;
 }
 
-void QtPrinter::endJob() {
+bool QtPrinter::endJob() {
     if (!m_page)
-        return;
-    const bool written = m_page->painter.end();
+        return false;
+    const bool written = m_page->painter.isActive() && m_page->painter.end();
     m_page.reset();
-    if (!written)
+    if (!written) {
         m_lastPdfFile.clear();
-    if (m_tellUser && !m_lastPdfFile.isEmpty())
+        Dialogs::information(m_dialogParent,
+                             QStringLiteral("打印失败，没有输出到：\n") + m_destination,
+                             QStringLiteral("提示"));
+        return false;
+    }
+    if (m_tellUser)
         Dialogs::information(m_dialogParent,
                              QStringLiteral("没有安装打印机，已保存为文件：\n") +
                                  QDir::toNativeSeparators(m_lastPdfFile),
                              QStringLiteral("提示"));
+    return true;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The printer object on Qt PrintSupport: the system's default printer through CUPS, or a PDF
-// file when $KORVAN_PRINT_PDF names a folder or no printer is installed.
+// file when $KORVAN_PRINT_PDF names a folder or no printer is installed. A job that gives no
+// sheet or file is reported to the user with where it should have gone.
 #pragma once
 
 #include "clinic/platform/printer.h"
@@ -22,7 +23,7 @@ public:
     void newPage() override;
     double positionY() const override;
     double lineHeight() const override;
-    void endJob() override;
+    bool endJob() override;
 
     // The PDF file written by the last job; empty when it went to a printer or failed.
     QString lastPdfFile() const { return m_lastPdfFile; }
@@ -32,5 +33,6 @@ private:
     std::unique_ptr<Page> m_page;
     QWidget *m_dialogParent;
     QString m_lastPdfFile;
+    QString m_destination; // the printer's name or the PDF file, for the failure message
     bool m_tellUser = false;
 };

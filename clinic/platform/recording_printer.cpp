@@ -59,6 +59,7 @@ double RecordingPrinter::lineHeight() const {
     return 1.2 * font().size * tenthsPerPoint;
 }
 
-void RecordingPrinter::endJob() {
+bool RecordingPrinter::endJob() {
     operations << QStringLiteral("end");
+    return true;
 }

@@ -23,7 +23,7 @@ public:
     // It follows the position as a printer would, with lines of 1.2 times the font size.
     double positionY() const override { return m_y; }
     double lineHeight() const override;
-    void endJob() override;
+    bool endJob() override;
 
 private:
     double m_y = 0;

@@ -29,6 +29,11 @@ BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
     m_days->setGridLineVisible(false);
     m_days->setTruncateLabels(false);
     m_amounts->setTitleText(captions.valueCaption);
+    // Titles in a CJK face of their own: measured in the default Latin face, the upright value
+    // title was given too little room and shrank to an ellipsis.
+    const QFont titleFont(QStringLiteral("微软雅黑"), 9);
+    m_days->setTitleFont(titleFont);
+    m_amounts->setTitleFont(titleFont);
     m_amounts->setLabelFormat(QStringLiteral("%d"));
     board->addAxis(m_days, Qt::AlignBottom);
     board->addAxis(m_amounts, Qt::AlignLeft);
@@ -68,13 +73,18 @@ void BarChart::scheduleRedraw() {
 void BarChart::redraw() {
     m_redrawPending = false;
     // An axis from 0 to 0 draws nothing useful: an empty period still shows a scale.
-    m_amounts->setRange(0, double(std::max<qint64>(m_maximum, 1)));
+    const qint64 top = std::max<qint64>(m_maximum, 1);
+    m_amounts->setRange(0, double(top));
+    // Whole-yuan labels: a small scale gets one tick per yuan, not repeated labels.
+    m_amounts->setTickCount(int(std::min<qint64>(top, 4)) + 1);
     m_series->setLabelsVisible(false);
     m_series->clear();
     for (const QString &day : m_days->categoriesLabels())
         m_days->remove(day);
     const int count = int(m_values.size());
     m_days->setRange(-0.5, std::max(count, 1) - 0.5);
+    // An axis without categories would draw its title in the chart's top left corner.
+    m_days->setTitleVisible(count > 0);
     if (count == 0)
         return;
     auto *amounts = new QBarSet(m_amounts->titleText());

@@ -89,6 +89,7 @@ void MedicineWindow::setupActions() {
     connect(按钮_修改, &QPushButton::clicked, this, &MedicineWindow::UpdateSelectedDrug);
     connect(按钮_删除, &QPushButton::clicked, this, &MedicineWindow::DeleteSelectedDrug);
     connect(按钮_导出, &QPushButton::clicked, this, &MedicineWindow::ExportDrugListToExcel);
+    connect(按钮_导入, &QPushButton::clicked, this, &MedicineWindow::ImportDrugsFromExcel);
     connect(按钮_清空, &QPushButton::clicked, this, &MedicineWindow::ClearDrugFields);
     for (QLabel *symbol : 符号标签)
         OnLeftButtonRelease(symbol, [this, symbol] { PasteLabelCaption(symbol); });

@@ -87,6 +87,8 @@ public:
     void PasteLabelCaption(const QLabel *label);
     // Writes the rows the grid shows, under its column titles, to a chosen worksheet file.
     void ExportDrugListToExcel();
+    // Adds the medicines of a chosen workbook's active sheet whose names the catalogue lacks.
+    void ImportDrugsFromExcel();
 
 private:
     void createControls();

@@ -8,6 +8,7 @@
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/pdf_reader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +94,7 @@ QString nextNumber(const QString &shown) {
     return shown.chopped(4) + QStringLiteral("%1").arg(count % 10000, 4, 10, QLatin1Char('0'));
 }
 
-QStringList expectedOperations(void (*job)(Printer &, const DeskPrintTexts &),
+QStringList expectedOperations(bool (*job)(Printer &, const DeskPrintTexts &),
                                const DeskPrintTexts &texts, const PrintFont &startFont) {
     RecordingPrinter expected;
     expected.setFontFace(startFont.face);
@@ -245,6 +246,37 @@ private slots:
         QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
         QCOMPARE(PdfReader::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
         QVERIFY(PdfReader::squeezed(PdfReader::text(pdf)).contains(QStringLiteral("张三")));
+    }
+
+    // A printout that cannot be written is told, with where it should have gone, and the
+    // number stays for the sheet that is printed next.
+    void failedPrintoutIsToldAndKeepsTheNumber() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = blocker.fileName() + QStringLiteral("/prints");
+        qputenv("KORVAN_PRINT_PDF", folder.toUtf8());
+        ClinicFixture fixture;
+        auto *window = fixture.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"))
+            ->setText(QStringLiteral("张三"));
+        window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓别"))
+            ->setText(QStringLiteral("男"));
+        window->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"))
+            ->setPlainText(QStringLiteral("阿莫西林 0.25g"));
+        auto *number = window->findChild<QLabel *>(QStringLiteral("透明标签_编号"));
+        const QString before = number->text();
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("按钮_打印")),
+                          Qt::LeftButton);
+        qunsetenv("KORVAN_PRINT_PDF");
+
+        QCOMPARE(fixture.dialogs.messages.size(), 2);
+        QCOMPARE(fixture.dialogs.messages[0].text, kReadyA5);
+        const QString told = fixture.dialogs.messages[1].text;
+        QVERIFY2(told.startsWith(QStringLiteral("打印失败，没有输出到：\n") + folder),
+                 qPrintable(told));
+        QCOMPARE(number->text(), before);
     }
 };
 

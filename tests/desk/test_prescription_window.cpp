@@ -7,6 +7,7 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/shown_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,19 +66,6 @@ void addVisit(ClinicFixture &f, const QString &name) {
                    QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算) "
                                   "values (?,'男','30','2026-03-07','未结算')"),
                    {name}));
-}
-
-// What a control shows as its caption or text.
-QString shownText(const QWidget *control) {
-    if (auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text();
-    if (auto *multiLine = qobject_cast<const QPlainTextEdit *>(control))
-        return multiLine->toPlainText();
-    return QString();
 }
 
 } // namespace

@@ -23,7 +23,8 @@ public:
     struct Answer {
         int status = 200;
         QByteArray body;
-        bool silent = false; // accept the request and never answer
+        bool silent = false;  // accept the request and never answer
+        bool endless = false; // repeat the body without end, until the client goes away
     };
 
     LoopbackHttpServer() {
@@ -55,6 +56,11 @@ public:
         m_answers.insert(path, answer);
     }
     int requestCount() const { return m_requests; }
+    // The bytes of the last request, as far as they were read.
+    QByteArray lastRequest() const {
+        std::lock_guard lock(m_mutex);
+        return m_lastRequest;
+    }
 
     // A loopback address on which nothing listens.
     static QString unusedAddress() {
@@ -98,26 +104,47 @@ private:
         Answer reply{404, "<html><body>Not Found</body></html>"};
         {
             std::lock_guard lock(m_mutex);
+            m_lastRequest = request;
             reply = m_answers.value(path, reply);
         }
         if (reply.silent) {
             m_heldClients.push_back(client);
             return;
         }
+        if (reply.endless) {
+            const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+            sendAll(client, head);
+            while (!m_stop && sendAll(client, reply.body)) {
+            }
+            ::close(client);
+            return;
+        }
         const QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) +
                                 " X\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
                                 "\r\nConnection: close\r\n\r\n";
-        const QByteArray whole = head + reply.body;
-        (void)::write(client, whole.constData(), size_t(whole.size()));
+        sendAll(client, head + reply.body);
         ::close(client);
+    }
+
+    // False once the client has gone away.
+    static bool sendAll(int client, const QByteArray &bytes) {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t n =
+                ::send(client, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
     }
 
     int m_listener = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_requests{0};
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     QHash<QByteArray, Answer> m_answers;
+    QByteArray m_lastRequest;
     std::vector<int> m_heldClients;
     std::thread m_thread;
 };

@@ -25,13 +25,14 @@ QByteArray readAll(const QString &path) {
 // A program folder holding a copy of the clinic program and, when asked, a fake updater
 // that leaves a mark when it is started.
 struct ProgramFolder {
-    explicit ProgramFolder(bool withFakeUpdater) {
+    explicit ProgramFolder(bool withFakeUpdater, bool executable = true) {
         QFile::copy(BuiltBinDir + QStringLiteral("/KorvanMedvessa"), program());
         if (withFakeUpdater) {
             QFile script(updater());
             script.open(QIODevice::WriteOnly);
             script.write(FakeUpdater);
-            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+            script.setPermissions(executable ? script.permissions() | QFileDevice::ExeOwner
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
     }
     QString program() const { return dir.path() + QStringLiteral("/KorvanMedvessa"); }
@@ -39,10 +40,12 @@ struct ProgramFolder {
     QString updaterMark() const { return dir.path() + QStringLiteral("/update-started"); }
 
     // Runs the program until it ends; it quits by itself once the login window is up.
-    QProcess *run(const QString &updateServer) {
+    QProcess *run(const QString &updateServer, const QStringList &arguments = {}) {
         process.setProgram(program());
+        process.setArguments(arguments);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KORVAN_QUIT_WHEN_LOGIN_SHOWN"), QStringLiteral("1"));
+        env.insert(QStringLiteral("KORVAN_PRINT_MESSAGES"), QStringLiteral("1"));
         if (updateServer.isEmpty())
             env.remove(QStringLiteral("KORVAN_UPDATE_SERVER"));
         else
@@ -52,10 +55,24 @@ struct ProgramFolder {
         process.waitForFinished(20000);
         return &process;
     }
-    bool loginShown() { return process.readAllStandardOutput().contains("LoginWindow shown"); }
+    // What the program printed: its messages and "LoginWindow shown".
+    QByteArray output() {
+        m_output += process.readAllStandardOutput();
+        return m_output;
+    }
+    bool loginShown() { return output().contains("LoginWindow shown"); }
+    QList<QByteArray> messages() {
+        QList<QByteArray> shown;
+        for (const QByteArray &line : output().split('\n')) {
+            if (line.startsWith("Message: "))
+                shown << line.mid(9);
+        }
+        return shown;
+    }
 
     QTemporaryDir dir;
     QProcess process;
+    QByteArray m_output;
 };
 
 } // namespace
@@ -67,10 +84,14 @@ private slots:
     void initTestCase();
     void readsOnlySuccessfulAnswers();
     void readGivesUpAfterTimeout();
+    void endlessAnswerIsCutShort();
+    void httpsServerIsReadOverTls();
     void versionDecidesHandover_data();
     void versionDecidesHandover();
     void missingUpdaterIsWrittenFromTheBuild();
     void existingUpdaterIsNeverRewritten();
+    void startByTheUpdaterSkipsTheCheck();
+    void updaterThatCannotStartIsReportedAndTheLoginFollows();
 };
 
 void TestUpdateCheck::initTestCase() {
@@ -84,12 +105,12 @@ void TestUpdateCheck::readsOnlySuccessfulAnswers() {
     server.setAnswer("/down/bl.txt", {200, "1\r\n"});
     server.setAnswer("/gone", {500, "1"});
     const QString base = QStringLiteral("http://") + server.address();
-    QCOMPARE(Http::read(base + QStringLiteral("/down/bl.txt"), 3000), QByteArray("1\r\n"));
-    QCOMPARE(Http::read(base + QStringLiteral("/missing"), 3000), std::nullopt);
-    QCOMPARE(Http::read(base + QStringLiteral("/gone"), 3000), std::nullopt);
+    QCOMPARE(Http::read(base + QStringLiteral("/down/bl.txt"), 3000, 100), QByteArray("1\r\n"));
+    QCOMPARE(Http::read(base + QStringLiteral("/missing"), 3000, 100), std::nullopt);
+    QCOMPARE(Http::read(base + QStringLiteral("/gone"), 3000, 100), std::nullopt);
     QCOMPARE(Http::read(QStringLiteral("http://") + LoopbackHttpServer::unusedAddress() +
                             QStringLiteral("/down/bl.txt"),
-                        3000),
+                        3000, 100),
              std::nullopt);
 }
 
@@ -98,9 +119,33 @@ void TestUpdateCheck::readGivesUpAfterTimeout() {
     server.setAnswer("/down/bl.txt", {200, {}, true});
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(Http::read(QStringLiteral("http://%1/down/bl.txt").arg(server.address()), 300),
+    QCOMPARE(Http::read(QStringLiteral("http://%1/down/bl.txt").arg(server.address()), 300, 100),
              std::nullopt);
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A server that never ends its answer: the read keeps one byte past the limit and stops.
+void TestUpdateCheck::endlessAnswerIsCutShort() {
+    LoopbackHttpServer server;
+    server.setAnswer("/down/bl.txt", {200, QByteArray(1000, '1'), false, true});
+    const auto body =
+        Http::read(QStringLiteral("http://%1/down/bl.txt").arg(server.address()), 3000, 4096);
+    QVERIFY(body);
+    QCOMPARE(body->size(), 4097);
+    QCOMPARE(*body, QByteArray(4097, '1'));
+}
+
+// An https:// server is spoken to in TLS: a plain HTTP server on that port gets a TLS
+// handshake, not a request, and nothing is read from it.
+void TestUpdateCheck::httpsServerIsReadOverTls() {
+    LoopbackHttpServer server;
+    server.setAnswer("/down/bl.txt", {200, "1"});
+    QCOMPARE(Http::read(QStringLiteral("https://%1/down/bl.txt").arg(server.address()), 3000, 100),
+             std::nullopt);
+    QCOMPARE(server.requestCount(), 1);
+    const QByteArray handshake = server.lastRequest();
+    QVERIFY(!handshake.startsWith("GET"));
+    QCOMPARE(handshake.left(1), QByteArray("\x16")); // a TLS handshake record
 }
 
 void TestUpdateCheck::versionDecidesHandover_data() {
@@ -108,20 +153,22 @@ void TestUpdateCheck::versionDecidesHandover_data() {
     QTest::addColumn<QByteArray>("version");
     QTest::addColumn<bool>("serverUp");
     QTest::addColumn<bool>("handsOver");
-    QTest::newRow("exactly 1") << 200 << QByteArray("1") << true << false;
-    QTest::newRow("1 and a line break") << 200 << QByteArray("1\n") << true << true;
-    QTest::newRow("1 and a blank") << 200 << QByteArray("1 ") << true << true;
+    QTest::addColumn<bool>("endless");
+    QTest::newRow("exactly 1") << 200 << QByteArray("1") << true << false << false;
+    QTest::newRow("1 and a line break") << 200 << QByteArray("1\n") << true << true << false;
+    QTest::newRow("1 and a blank") << 200 << QByteArray("1 ") << true << true << false;
     QTest::newRow("UTF-8 signature and 1") << 200
                                            << QByteArray("\xEF\xBB\xBF"
                                                          "1")
-                                           << true << true;
-    QTest::newRow("2") << 200 << QByteArray("2") << true << true;
-    QTest::newRow("empty") << 200 << QByteArray() << true << true;
+                                           << true << true << false;
+    QTest::newRow("2") << 200 << QByteArray("2") << true << true << false;
+    QTest::newRow("empty") << 200 << QByteArray() << true << true << false;
     QTest::newRow("HTML page") << 200
                                << QByteArray("<!DOCTYPE html>\n<html><body>1</body></html>\n")
-                               << true << true;
-    QTest::newRow("404 counts as current") << 404 << QByteArray("1") << true << false;
-    QTest::newRow("no server counts as current") << 0 << QByteArray() << false << false;
+                               << true << true << false;
+    QTest::newRow("endless answer") << 200 << QByteArray("1") << true << true << true;
+    QTest::newRow("404 counts as current") << 404 << QByteArray("1") << true << false << false;
+    QTest::newRow("no server counts as current") << 0 << QByteArray() << false << false << false;
 }
 
 void TestUpdateCheck::versionDecidesHandover() {
@@ -129,10 +176,11 @@ void TestUpdateCheck::versionDecidesHandover() {
     QFETCH(QByteArray, version);
     QFETCH(bool, serverUp);
     QFETCH(bool, handsOver);
+    QFETCH(bool, endless);
     TempRoot root;
     LoopbackHttpServer server;
     if (status == 200)
-        server.setAnswer("/down/bl.txt", {status, version});
+        server.setAnswer("/down/bl.txt", {status, version, false, endless});
     ProgramFolder folder(true);
     QProcess *process =
         folder.run(serverUp ? server.address() : LoopbackHttpServer::unusedAddress());
@@ -171,6 +219,37 @@ void TestUpdateCheck::existingUpdaterIsNeverRewritten() {
     folder.run(server.address());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.updaterMark()), 5000);
     QCOMPARE(readAll(folder.updater()), FakeUpdater);
+}
+
+// The updater starts the clinic again with its argument after an attempt: that start goes
+// to the login without asking the server, so a failed update cannot start the two programs
+// in turn for ever.
+void TestUpdateCheck::startByTheUpdaterSkipsTheCheck() {
+    TempRoot root;
+    LoopbackHttpServer server;
+    server.setAnswer("/down/bl.txt", {200, "2"});
+    ProgramFolder folder(true);
+    QProcess *process = folder.run(server.address(), {QStringLiteral("--after-update")});
+    QCOMPARE(process->exitCode(), 0);
+    QVERIFY(folder.loginShown());
+    QCOMPARE(server.requestCount(), 0);
+    QVERIFY(!QFile::exists(folder.updaterMark()));
+}
+
+void TestUpdateCheck::updaterThatCannotStartIsReportedAndTheLoginFollows() {
+    TempRoot root;
+    LoopbackHttpServer server;
+    server.setAnswer("/down/bl.txt", {200, "2"});
+    ProgramFolder folder(true, false);
+    QProcess *process = folder.run(server.address());
+    QCOMPARE(process->exitCode(), 0);
+    QVERIFY(folder.loginShown());
+    const QList<QByteArray> messages = folder.messages();
+    QCOMPARE(messages.size(), 1);
+    const QString message = QString::fromUtf8(messages.first());
+    QVERIFY2(message.startsWith(QStringLiteral("无法启动升级程序：")), qPrintable(message));
+    QVERIFY2(message.contains(folder.updater()), qPrintable(message));
+    QVERIFY(!QFile::exists(folder.updaterMark()));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)

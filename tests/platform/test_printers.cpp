@@ -120,18 +120,23 @@ private slots:
         QVERIFY(qAbs(zeta->yMin - epsilon->yMin) < 0.5);
     }
 
-    void aFolderThatCannotBeWrittenGivesNoFile() {
+    void aFolderThatCannotBeWrittenGivesNoFileAndSaysWhere() {
         QTemporaryDir dir;
         QFile blocker(dir.filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        qputenv("KORVAN_PRINT_PDF", (blocker.fileName() + QStringLiteral("/prints")).toUtf8());
+        const QString folder = blocker.fileName() + QStringLiteral("/prints");
+        qputenv("KORVAN_PRINT_PDF", folder.toUtf8());
+        RecordingDialogs dialogs;
         QtPrinter printer;
         printer.beginJob({kA5, QStringLiteral("1"), QStringLiteral("处方笺")});
         printer.printLine(QStringLiteral("x"));
-        printer.endJob();
+        QVERIFY(!printer.endJob());
         qunsetenv("KORVAN_PRINT_PDF");
         QVERIFY(printer.lastPdfFile().isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages[0].text, QStringLiteral("打印失败，没有输出到：\n") + folder +
+                                               QStringLiteral("/1-处方笺.pdf"));
     }
 
     void windowsFacesPrintInNotoCjk() {

@@ -23,11 +23,15 @@ void TestBarChart::drawing_data() {
     QTest::addColumn<int>("datesShown");
     QTest::addColumn<bool>("valuesShown");
     QTest::addColumn<double>("axisTop");
+    QTest::addColumn<int>("ticks");
 
-    QTest::newRow("no bars: a scale of 1") << 0 << 0 << 0 << false << 1.0;
-    QTest::newRow("ten days: every date and value") << 10 << 120 << 10 << true << 120.0;
-    QTest::newRow("a month: every date and value") << 31 << 36 << 31 << true << 36.0;
-    QTest::newRow("a year: every seventh date, no values") << 365 << 500 << 53 << false << 500.0;
+    // Whole-yuan tick labels: a scale of 1 or 3 yuan gets one tick per yuan, so no label repeats.
+    QTest::newRow("no bars: a scale of 1") << 0 << 0 << 0 << false << 1.0 << 2;
+    QTest::newRow("three yuan") << 2 << 3 << 2 << true << 3.0 << 4;
+    QTest::newRow("ten days: every date and value") << 10 << 120 << 10 << true << 120.0 << 5;
+    QTest::newRow("a month: every date and value") << 31 << 36 << 31 << true << 36.0 << 5;
+    QTest::newRow("a year: every seventh date, no values")
+        << 365 << 500 << 53 << false << 500.0 << 5;
 }
 
 void TestBarChart::drawing() {
@@ -54,10 +58,13 @@ void TestBarChart::drawing() {
     auto *series = qobject_cast<QBarSeries *>(chart.chart()->series().value(0));
     QVERIFY(dates && amounts && series);
     QTEST(dates->count(), "datesShown");
+    QCOMPARE(dates->isTitleVisible(), bars > 0);
+    QCOMPARE(amounts->titleFont().family(), QStringLiteral("微软雅黑"));
     if (bars > 0)
         QCOMPARE(dates->categoriesLabels().first(), "2024-01-01");
     QTEST(series->isLabelsVisible(), "valuesShown");
     QTEST(amounts->max(), "axisTop");
+    QTEST(amounts->tickCount(), "ticks");
     QCOMPARE(series->count(), bars > 0 ? 1 : 0);
     if (bars > 0)
         QCOMPARE(series->barSets().first()->count(), bars);

@@ -3,6 +3,7 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/ui/app_globals.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/shown_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,18 +23,6 @@ const QStringList kCategories = {"西成药·抗生素", "西成药·输液",   
                                  "西成药·内分泌", "西成药·解热镇痛", "西成药·维生素激素",
                                  "西成药·外用",   "西成药·中成药",   "西成药·其他",
                                  "中药",          "收费项目",        "用法"};
-
-QString shownText(const QWidget *control) {
-    if (auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text();
-    if (auto *box = qobject_cast<const QComboBox *>(control))
-        return box->currentText();
-    return QString();
-}
 
 QStringList itemsOf(const QComboBox *box) {
     QStringList items;

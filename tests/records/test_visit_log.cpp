@@ -7,6 +7,7 @@
 #include "clinic/records/visit_log_window.h"
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/shown_text.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -125,16 +126,6 @@ QStringList namesOf(const QList<Visit> &visits) {
     for (const Visit &v : visits)
         names.prepend(v.name);
     return names;
-}
-
-QString shownText(const QWidget *control) {
-    if (auto *label = qobject_cast<const QLabel *>(control))
-        return label->text();
-    if (auto *edit = qobject_cast<const QLineEdit *>(control))
-        return edit->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(control))
-        return button->text();
-    return QString();
 }
 
 } // namespace

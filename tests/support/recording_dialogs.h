@@ -15,6 +15,13 @@ struct ShownSaveDialog {
     QString defaultSuffix;
 };
 
+// An open dialog as it was set up.
+struct ShownOpenDialog {
+    QString caption;
+    QString filter;
+    QString folder;
+};
+
 struct ShownMessage {
     QString text;
     QString title;
@@ -32,8 +39,10 @@ public:
     void plainMessage(QWidget *, const QString &text, const QString &title) override {
         messages.append({text, title, false});
     }
-    QString openFileName(QWidget *, const QString &caption, const QString &) override {
+    QString openFileName(QWidget *, const QString &caption, const QString &filter,
+                         const QString &folder) override {
         fileCaptions << caption;
+        openDialogs.append({caption, filter, folder});
         return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
     }
     QString saveFileName(QWidget *, const QString &caption, const QString &fileName,
@@ -54,4 +63,5 @@ public:
     QStringList fileAnswers; // answers of the next file dialogs, in order; empty = cancel
     QStringList fileCaptions;
     QList<ShownSaveDialog> saveDialogs;
+    QList<ShownOpenDialog> openDialogs;
 };

@@ -8,8 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -52,6 +54,26 @@ struct Scratch {
     }
 };
 
+qint64 freeBytes(const QString &folder) {
+    struct statvfs disk {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0
+               ? qint64(disk.f_bavail) * qint64(disk.f_frsize)
+               : 0;
+}
+
+// Rewrites the uncompressed size that every local and central header of the archive declares.
+void declareSize(const QString &archivePath, quint32 size) {
+    QByteArray archive = readAll(archivePath);
+    const auto patch = [&](const QByteArray &signature, qsizetype offset) {
+        for (qsizetype at = archive.indexOf(signature); at >= 0;
+             at = archive.indexOf(signature, at + 4))
+            qToLittleEndian(size, archive.data() + at + offset);
+    };
+    patch(QByteArray("PK\x03\x04"), 22);
+    patch(QByteArray("PK\x01\x02"), 24);
+    writeAll(archivePath, archive);
+}
+
 } // namespace
 
 class TestArchiveExtractor : public QObject {
@@ -60,7 +82,10 @@ private slots:
     void writesEntriesWithTimesAndModes();
     void replacesFilesEvenWhileTheyRun();
     void entriesWithoutModeKeepTheReplacedFilesMode();
-    void damagedEntryLeavesOldFileWhole();
+    void damagedEntryLeavesTheFolderAsItWas();
+    void archiveLargerThanTheFreeSpaceIsRefused();
+    void entryLongerThanDeclaredIsRefused();
+    void zip64EntryOver2GiBIsUnpacked();
     void entriesOutsideTheFolderAreSkipped_data();
     void entriesOutsideTheFolderAreSkipped();
     void entryNamesAreDecoded_data();
@@ -149,15 +174,15 @@ void TestArchiveExtractor::entriesWithoutModeKeepTheReplacedFilesMode() {
     QCOMPARE(permissionsOf(scratch.at("new.txt")), 0644u);
 }
 
-void TestArchiveExtractor::damagedEntryLeavesOldFileWhole() {
+void TestArchiveExtractor::damagedEntryLeavesTheFolderAsItWas() {
     Scratch scratch;
     writeAll(scratch.at("KorvanMedvessa"), "old program");
     const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
-    ZipEntry first = zipFileEntry("a.txt", "first", time);
+    ZipEntry first = zipFileEntry("lib/a.txt", "first", time);
     ZipEntry program = zipFileEntry("KorvanMedvessa", "NEW-PROGRAM-" + QByteArray(4000, 'x'), time);
     ZipEntry last = zipFileEntry("z.txt", "last", time);
     first.stored = program.stored = last.stored = true;
-    QVERIFY(writeZip(scratch.archive, {first, program, last}));
+    QVERIFY(writeZip(scratch.archive, {zipFolderEntry("data/", time), first, program, last}));
     // Damage the program's data inside the archive: its check sum no longer matches.
     QByteArray archive = readAll(scratch.archive);
     const qsizetype at = archive.indexOf("NEW-PROGRAM-");
@@ -168,12 +193,82 @@ void TestArchiveExtractor::damagedEntryLeavesOldFileWhole() {
     const ArchiveExtractor::Result result =
         ArchiveExtractor::extract(scratch.archive, scratch.program);
 
+    // The entries before the damaged one are not written either, nor their folders kept.
     QVERIFY(result.opened);
     QVERIFY(!result.complete);
-    QCOMPARE(readAll(scratch.at("a.txt")), QByteArray("first"));
+    QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa"));
     QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
-    QCOMPARE(scratch.tree(),
-             QStringList({"prog", "prog/KorvanMedvessa", "prog/a.txt", "rarudi.zip"}));
+    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
+}
+
+// A small archive that declares 4 GiB: refused before anything is written when the disk
+// would keep less than the reserve; the same archive fits once the disk has room for it.
+void TestArchiveExtractor::archiveLargerThanTheFreeSpaceIsRefused() {
+    Scratch scratch;
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    QVERIFY(writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", "new program", time),
+                                       zipFileEntry("bomb.bin", "0", time)}));
+    declareSize(scratch.archive, 0xFFFFFFF0u);
+    const qint64 reserve = freeBytes(scratch.program) - (qint64(1) << 30);
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program, {reserve});
+
+    QVERIFY(result.opened);
+    QVERIFY(!result.complete);
+    QVERIFY2(result.failure.startsWith("磁盘空间不足：解压需要 8192 MB"),
+             qPrintable(result.failure));
+    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+}
+
+// An entry whose data inflates past the size it declares is cut there and fails its check.
+void TestArchiveExtractor::entryLongerThanDeclaredIsRefused() {
+    Scratch scratch;
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    QVERIFY(writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", QByteArray(1 << 20, '\0'),
+                                                    localTime(2023, 2, 3, 4, 5, 6))}));
+    declareSize(scratch.archive, 1000);
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+
+    QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa"));
+    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+}
+
+// Python's zipfile marks the sizes of a Zip64 entry as 0xFFFFFFFF in the central directory
+// and gives them in its extra field, as other archivers do. Made on the fly (10 MB of archive,
+// 2.1 GiB unpacked) and removed with the scratch folder.
+void TestArchiveExtractor::zip64EntryOver2GiBIsUnpacked() {
+    Scratch scratch;
+    constexpr qint64 size = qint64(2150) << 20;
+    if (freeBytes(scratch.program) < size + (qint64(4) << 30))
+        QSKIP("not enough free disk space for a 2.1 GiB file");
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    const char *script = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
+    with archive.open('data/big.bin', 'w', force_zip64=True) as entry:
+        chunk = b'z' * (1 << 20)
+        for _ in range(int(sys.argv[2]) >> 20):
+            entry.write(chunk)
+    archive.writestr('KorvanMedvessa', 'new program')
+)";
+    QProcess python;
+    python.start("python3", {"-c", script, scratch.archive, QString::number(size)});
+    QVERIFY(python.waitForFinished(120000));
+    QCOMPARE(python.exitCode(), 0);
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+
+    QVERIFY2(result.complete, qPrintable(result.failure));
+    QCOMPARE(result.written, 2);
+    QCOMPARE(QFileInfo(scratch.at("data/big.bin")).size(), size);
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("new program"));
 }
 
 void TestArchiveExtractor::entriesOutsideTheFolderAreSkipped_data() {

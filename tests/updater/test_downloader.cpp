@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -17,16 +19,27 @@ struct DownloadRun {
     std::atomic<qint64> announcedLength{-1};
     std::atomic<int> endings{0};
     std::atomic<bool> succeeded{false};
+    std::mutex mutex;
+    QString failureText;
     Downloader downloader;
 
-    explicit DownloadRun(const QString &server)
+    explicit DownloadRun(const QString &server, DownloadLimits limits = {})
         : downloader(server, folder.path(),
                      {[this](qint64 total) { announcedLength = total; },
-                      [this](bool ok) {
-                          succeeded = ok;
+                      [this](const QString &failure) {
+                          {
+                              std::lock_guard lock(mutex);
+                              failureText = failure;
+                          }
+                          succeeded = failure.isEmpty();
                           ++endings;
-                      }}) {
+                      }},
+                     limits) {
         downloader.start();
+    }
+    QString failure() {
+        std::lock_guard lock(mutex);
+        return failureText;
     }
     QByteArray saved() const {
         QFile file(folder.path() + "/rarudi.zip");
@@ -50,6 +63,8 @@ private slots:
     void reportsTheOutcome_data();
     void reportsTheOutcome();
     void unreachableServerEndsTheTask();
+    void tricklingServerIsGivenUp();
+    void httpsServerKeepsItsScheme();
 };
 
 void TestDownloader::sendsTheRequestLineAndHeaders() {
@@ -82,11 +97,18 @@ void TestDownloader::reportsTheOutcome_data() {
     QTest::addColumn<qint64>("declaredLength");
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<qint64>("announcedLength");
+    QTest::addColumn<QString>("failure");
     const QByteArray archive = archiveBytes(50000);
-    QTest::newRow("archive with its length") << 200 << archive << true << -1LL << true << 50000LL;
-    QTest::newRow("archive without a length") << 200 << archive << false << -1LL << true << -1LL;
-    QTest::newRow("not found, with a body") << 404 << archive << true << -1LL << false << -1LL;
-    QTest::newRow("connection cut short") << 200 << archive << true << 80000LL << false << 80000LL;
+    QTest::newRow("archive with its length")
+        << 200 << archive << true << -1LL << true << 50000LL << QString();
+    QTest::newRow("archive without a length")
+        << 200 << archive << false << -1LL << true << -1LL << QString();
+    QTest::newRow("not found, with a body")
+        << 404 << archive << true << -1LL << false << -1LL << QString("升级服务器回答 HTTP 404");
+    QTest::newRow("server error") << 500 << QByteArray("<html>error</html>") << true << -1LL
+                                  << false << -1LL << QString("升级服务器回答 HTTP 500");
+    QTest::newRow("connection cut short") << 200 << archive << true << 80000LL << false << 80000LL
+                                          << QString("下载中断，升级文件不完整");
 }
 
 void TestDownloader::reportsTheOutcome() {
@@ -96,6 +118,7 @@ void TestDownloader::reportsTheOutcome() {
     QFETCH(qint64, declaredLength);
     QFETCH(bool, succeeded);
     QFETCH(qint64, announcedLength);
+    QFETCH(QString, failure);
     HttpTestServer server;
     server.setReply({status, body, sendLength, declaredLength});
 
@@ -103,6 +126,7 @@ void TestDownloader::reportsTheOutcome() {
     QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
 
     QCOMPARE(run.succeeded.load(), succeeded);
+    QVERIFY2(run.failure().startsWith(failure), qPrintable(run.failure()));
     QCOMPARE(run.announcedLength.load(), announcedLength);
     QCOMPARE(run.saved(), body);
     QCOMPARE(run.downloader.bytesReceived(), qint64(body.size()));
@@ -112,8 +136,33 @@ void TestDownloader::unreachableServerEndsTheTask() {
     DownloadRun run(HttpTestServer::unreachableAddress());
     QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
     QVERIFY(!run.succeeded);
+    QCOMPARE(run.failure(), QString("无法连接升级服务器"));
     QCOMPARE(run.announcedLength.load(), -1);
     QCOMPARE(run.downloader.bytesReceived(), 0);
+}
+
+// 10 bytes a second would keep the updater waiting for days: a transfer that stays under
+// the least rate for the stall time ends as failed (the program waits 30 s; here 1 s).
+void TestDownloader::tricklingServerIsGivenUp() {
+    HttpTestServer server;
+    server.setReply({200, archiveBytes(100000)}, 0);
+    qint64 sent = 0;
+    QTimer trickle;
+    connect(&trickle, &QTimer::timeout, [&] { server.sendBodyUpTo(sent += 1); });
+    trickle.start(100);
+    DownloadRun run(server.address(), {4096, 1});
+    QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
+    QVERIFY(!run.succeeded);
+    QVERIFY2(run.failure().startsWith("下载太慢：连续 1 秒每秒不到 4096 字节"),
+             qPrintable(run.failure()));
+    QVERIFY(run.downloader.bytesReceived() < 100);
+}
+
+void TestDownloader::httpsServerKeepsItsScheme() {
+    QTemporaryDir folder;
+    Downloader downloader("https://updates.example.org:8443", folder.path(), {});
+    QCOMPARE(downloader.url(), QString("https://updates.example.org:8443/down/rarudi.zip"));
+    QCOMPARE(downloader.requestHeaders().first(), QByteArray("Host: updates.example.org:8443"));
 }
 
 QTEST_GUILESS_MAIN(TestDownloader)

@@ -15,8 +15,8 @@
 
 namespace {
 
-const QByteArray oldProgram = "#!/bin/sh\necho \"old $#\" >> \"$(dirname \"$0\")/started.txt\"\n";
-const QByteArray newProgram = "#!/bin/sh\necho \"new $#\" >> \"$(dirname \"$0\")/started.txt\"\n";
+const QByteArray oldProgram = "#!/bin/sh\necho \"old $*\" >> \"$(dirname \"$0\")/started.txt\"\n";
+const QByteArray newProgram = "#!/bin/sh\necho \"new $*\" >> \"$(dirname \"$0\")/started.txt\"\n";
 
 QDateTime localTime(int year, int month, int day, int hour, int minute, int second) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
@@ -58,11 +58,13 @@ struct ProgramFolder {
     }
     QString at(const QString &relative) const { return path + '/' + relative; }
 
-    // Runs the updater to its end; gives its exit code, or -1 when it crashed or hung.
-    int runUpdater(const QString &server) const {
+    // Runs the updater to its end; gives its exit code, or -1 when it crashed or hung. The
+    // failures it tells the user land in messages.
+    int runUpdater(const QString &server, QByteArray *messages = nullptr) const {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KORVAN_UPDATE_SERVER", server);
+        environment.insert("KORVAN_PRINT_MESSAGES", "1");
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(at("update"), {});
@@ -74,6 +76,8 @@ struct ProgramFolder {
             process.waitForFinished();
             return -1;
         }
+        if (messages)
+            *messages = process.readAllStandardOutput();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
@@ -121,10 +125,12 @@ void TestUpdateProgram::installsTheUpdateAndRestartsTheClinic() {
     HttpTestServer server;
     server.setReply({200, archive.readAll()});
 
-    QCOMPARE(folder.runUpdater(server.address()), 0);
+    QByteArray messages;
+    QCOMPARE(folder.runUpdater(server.address(), &messages), 0);
 
+    QCOMPARE(messages, QByteArray());
     QCOMPARE(server.requestCount(), 1);
-    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("new 0\n"));
+    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("new --after-update\n"));
     QVERIFY(!QFile::exists(folder.at("rarudi.zip")));
     QCOMPARE(readAll(folder.at("KorvanMedvessa")), newProgram);
     QCOMPARE(readAll(folder.at("data/readme.txt")), QByteArray("新的说明"));
@@ -149,15 +155,20 @@ void TestUpdateProgram::failedDownloadChangesNothing_data() {
     QTest::addColumn<bool>("reachable");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("archiveBody");
-    QTest::newRow("unreachable server") << false << 0 << false;
-    QTest::newRow("not found, an archive as its body") << true << 404 << true;
-    QTest::newRow("a body that is not an archive") << true << 200 << false;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unreachable server") << false << 0 << false << QString("无法连接升级服务器");
+    QTest::newRow("not found, an archive as its body")
+        << true << 404 << true << QString("升级服务器回答 HTTP 404");
+    QTest::newRow("server error") << true << 500 << false << QString("升级服务器回答 HTTP 500");
+    QTest::newRow("a body that is not an archive")
+        << true << 200 << false << QString("下载的文件不是 ZIP 压缩包");
 }
 
 void TestUpdateProgram::failedDownloadChangesNothing() {
     QFETCH(bool, reachable);
     QFETCH(int, status);
     QFETCH(bool, archiveBody);
+    QFETCH(QString, reason);
     ProgramFolder folder;
     QTemporaryFile archive;
     QVERIFY(archive.open());
@@ -167,9 +178,15 @@ void TestUpdateProgram::failedDownloadChangesNothing() {
     server.setReply({status, archiveBody ? archive.readAll() : "<html>Service Unavailable</html>"});
     const QMap<QString, QString> before = folder.snapshot();
 
-    QCOMPARE(folder.runUpdater(reachable ? server.address() : server.unreachableAddress()), 0);
+    QByteArray messages;
+    QCOMPARE(
+        folder.runUpdater(reachable ? server.address() : server.unreachableAddress(), &messages),
+        0);
 
-    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("old 0\n"));
+    // One message says why; the installed clinic starts and skips its update check.
+    QCOMPARE(messages.count("Message: "), 1);
+    QVERIFY2(messages.startsWith("Message: 升级失败：" + reason.toUtf8()), messages.constData());
+    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("old --after-update\n"));
     QVERIFY(!QFile::exists(folder.at("rarudi.zip")));
     QCOMPARE(folder.snapshot(), before);
 }

@@ -25,8 +25,10 @@ private slots:
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("medicine readings")
             << QStringLiteral("人参白术长效川芎止咳") << QStringLiteral("rsbzcxcxzk");
+        QTest::newRow("recombinant reads chong")
+            << QStringLiteral("重组人胰岛素注射液") << QStringLiteral("czrydszsy");
         QTest::newRow("polyphonic takes first reading")
-            << QStringLiteral("重") << QStringLiteral("z");
+            << QStringLiteral("朝") << QStringLiteral("c");
         // 丄 is 0x81 0x41: its trail byte is 'A' but must not count as a letter.
         QTest::newRow("ascii trail byte") << QStringLiteral("丄7") << QStringLiteral("s7");
         QTest::newRow("not in gbk") << QStringLiteral("a\U0001F600b") << QStringLiteral("ab");

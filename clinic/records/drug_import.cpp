@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "clinic/records/drug_import.h"
+
+#include "clinic/data/connection.h"
+#include "clinic/data/recordset.h"
+#include "clinic/records/workbook_reader.h"
+
+#include <QSet>
+
+namespace {
+
+// The sheet's columns A to H.
+enum Column { Name = 1, Specification, Unit, Usage, Price, Drawer, Pinyin, Category };
+constexpr int kColumns = Category;
+constexpr int kTextColumnLength = 255;
+constexpr int kListedRefusals = 5;
+
+// Why the database refused a row: the catalogue column that is too long, else its own words.
+QString refusalReason(const QStringList &values, const QString &engineError) {
+    static const QStringList titles = {QStringLiteral("药物名称"), QStringLiteral("用法用量"),
+                                       QStringLiteral("单位"),     QStringLiteral("单价"),
+                                       QStringLiteral("斗位"),     QStringLiteral("拼音"),
+                                       QStringLiteral("分类")};
+    for (int i = 0; i < values.size(); ++i)
+        if (values[i].size() > kTextColumnLength)
+            return QStringLiteral("%1超过 %2 个字符").arg(titles[i]).arg(kTextColumnLength);
+    return QStringLiteral("数据库拒绝：") + engineError;
+}
+
+} // namespace
+
+DrugImport importDrugRows(Connection &connection, Recordset &recordset,
+                          const WorksheetCells &cells) {
+    DrugImport import;
+    if (!connection.execute(QStringLiteral("BEGIN"))) {
+        import.error = QStringLiteral("无法写入数据库：") + connection.lastError();
+        return import;
+    }
+    // The catalogue's names, read once inside the transaction: yaoname has no index, and a
+    // query per row would scan the whole table for every row of the sheet.
+    QSet<QString> names;
+    if (!recordset.open(QStringLiteral("select yaoname from yaopin"), Recordset::SelectStatement)) {
+        import.error = QStringLiteral("无法读取药品目录：") + connection.lastError();
+        connection.execute(QStringLiteral("ROLLBACK"));
+        return import;
+    }
+    for (recordset.first(); !recordset.endReached(); recordset.next())
+        names.insert(recordset.text(u"yaoname"));
+    recordset.close();
+    for (int row = 1; row <= cells.lastRow(); ++row) {
+        QString cell[kColumns + 1];
+        for (int column = Name; column <= Category; ++column)
+            cell[column] = cells.text(row, column);
+        const QString name = cell[Name] + QLatin1Char(' ') + cell[Specification];
+        // In the order of the grid's columns and of the insert's.
+        const QStringList values = {name,         cell[Usage],  cell[Unit],    cell[Price],
+                                    cell[Drawer], cell[Pinyin], cell[Category]};
+        import.gridRows << values;
+
+        // Checked row by row, so that a name twice in the sheet finds its first row.
+        if (names.contains(name)) {
+            ++import.present;
+            continue;
+        }
+        QVariantList bound;
+        for (const QString &value : values)
+            bound << value;
+        if (connection.execute(QStringLiteral("INSERT INTO yaopin (yaoname,yongfa,danwei,danjia,"
+                                              "douwei,ping,fenlei) VALUES (?,?,?,?,?,?,?)"),
+                               bound)) {
+            ++import.inserted;
+            names.insert(name);
+        } else {
+            import.refused.append({row, refusalReason(values, connection.lastError())});
+        }
+    }
+    if (!connection.execute(QStringLiteral("COMMIT"))) {
+        const QString reason = connection.lastError();
+        connection.execute(QStringLiteral("ROLLBACK"));
+        const QList<QStringList> gridRows = import.gridRows;
+        import = DrugImport();
+        import.gridRows = gridRows;
+        import.error = QStringLiteral("无法写入数据库：") + reason;
+    }
+    return import;
+}
+
+DrugImport importDrugWorkbook(Connection &connection, Recordset &recordset,
+                              const QString &fileName) {
+    WorkbookLimits limits;
+    limits.columns = kColumns;
+    const WorkbookRead read = readWorkbook(fileName, limits);
+    if (!read.ok()) {
+        DrugImport import;
+        import.error = QStringLiteral("无法读取文件：") + read.error;
+        return import;
+    }
+    return importDrugRows(connection, recordset, read.cells);
+}
+
+QString drugImportMessage(const DrugImport &import) {
+    if (!import.error.isEmpty())
+        return import.error;
+    if (import.refused.isEmpty())
+        return {};
+    QStringList lines = {QStringLiteral("%1 行未能导入：").arg(import.refused.size())};
+    for (const RefusedDrugRow &refused : import.refused.mid(0, kListedRefusals))
+        lines << QStringLiteral("第 %1 行：%2").arg(refused.row).arg(refused.reason);
+    if (import.refused.size() > kListedRefusals)
+        lines << QStringLiteral("……");
+    return lines.join(QLatin1Char('\n'));
+}

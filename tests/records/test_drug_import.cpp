@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// The catalogue's import on a fresh clinic database: the sheet layout, the duplicate rule,
+// the clinic's own export read back, refused rows and unreadable files.
+#include "clinic/data/clinic_schema.h"
+#include "clinic/data/connection.h"
+#include "clinic/data/database_template.h"
+#include "clinic/data/recordset.h"
+#include "clinic/records/drug_import.h"
+#include "clinic/util/paths.h"
+#include "clinic/util/xls_writer.h"
+#include "tests/support/temp_root.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fixture(const QString &name) {
+    return qEnvironmentVariable("KORVAN_TEST_SOURCE_DIR") +
+           QStringLiteral("/tests/records/fixtures/") + name;
+}
+
+// A freshly written clinic database with its connection and recordset.
+struct Clinic {
+    TempRoot root;
+    Connection connection;
+    Recordset recordset;
+    Clinic() {
+        DatabaseTemplate::writeOutIfMissing();
+        connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
+        recordset.bind(&connection);
+    }
+    // The stored rows of that name: yaoname, yongfa, danwei, danjia, douwei, ping, fenlei.
+    QList<QStringList> medicines(const QString &name) {
+        QList<QStringList> rows;
+        recordset.open(QStringLiteral("select * from yaopin where yaoname = ?"),
+                       Recordset::SelectStatement, {name});
+        for (recordset.first(); !recordset.endReached(); recordset.next()) {
+            QStringList row;
+            for (const char *column :
+                 {"yaoname", "yongfa", "danwei", "danjia", "douwei", "ping", "fenlei"})
+                row << recordset.text(QString::fromLatin1(column));
+            rows << row;
+        }
+        recordset.close();
+        return rows;
+    }
+    int count() {
+        recordset.open(QStringLiteral("select yaoname from yaopin"), Recordset::SelectStatement);
+        const int n = recordset.recordCount();
+        recordset.close();
+        return n;
+    }
+};
+
+} // namespace
+
+class TestDrugImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importsByTheSheetLayout() {
+        Clinic clinic;
+        // The catalogue holds only the one medicine of the sheet that is present.
+        QVERIFY(clinic.connection.execute(QStringLiteral("DELETE FROM yaopin")));
+        QVERIFY(clinic.connection.execute(
+            QStringLiteral("INSERT INTO yaopin (yaoname,yongfa,danwei,danjia,douwei,ping,fenlei) "
+                           "VALUES (?,?,?,?,?,?,?)"),
+            {QStringLiteral("布洛芬缓释胶囊 0.3g×20粒"), QStringLiteral("旧用法"),
+             QStringLiteral("瓶"), QStringLiteral("99"), QString(), QStringLiteral("old"),
+             QStringLiteral("西成药·其他")}));
+        const int before = clinic.count();
+
+        const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
+                                                     fixture(QStringLiteral("import_rows.xlsx")));
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.inserted, 4);
+        QCOMPARE(import.present, 3);
+        QVERIFY(import.refused.isEmpty());
+        QCOMPARE(drugImportMessage(import), QString());
+        QCOMPARE(clinic.count(), before + 4);
+
+        // The title row is a medicine like any other row.
+        QCOMPARE(clinic.medicines(QStringLiteral("药品名称 规格")),
+                 QList<QStringList>(
+                     {{QStringLiteral("药品名称 规格"), QStringLiteral("用法"),
+                       QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("斗位"),
+                       QStringLiteral("拼音"), QStringLiteral("分类")}}));
+        // Twice in the sheet, stored once with the first row's fields; the price as its text.
+        QCOMPARE(clinic.medicines(QStringLiteral("阿莫西林胶囊 0.25g×24粒")),
+                 QList<QStringList>({{QStringLiteral("阿莫西林胶囊 0.25g×24粒"),
+                                      QStringLiteral("口服 一次2粒 一日3次"), QStringLiteral("盒"),
+                                      QStringLiteral("12.5"), QStringLiteral("A3"),
+                                      QStringLiteral("amxljn"), QStringLiteral("西成药·抗生素")}}));
+        // Empty A and B: one medicine named by a single blank, from the first such row.
+        QCOMPARE(clinic.medicines(QStringLiteral(" ")),
+                 QList<QStringList>({{QStringLiteral(" "), QStringLiteral("肌注"),
+                                      QStringLiteral("支"), QStringLiteral("3"), QString(),
+                                      QStringLiteral("kb"), QStringLiteral("收费项目")}}));
+        // Empty B leaves the name's blank; empty G an empty pinyin; a text price stays text.
+        QCOMPARE(
+            clinic.medicines(QStringLiteral("板蓝根颗粒 ")),
+            QList<QStringList>({{QStringLiteral("板蓝根颗粒 "), QStringLiteral("冲服"),
+                                 QStringLiteral("袋"), QStringLiteral("8.00"), QStringLiteral("C1"),
+                                 QString(), QStringLiteral("西成药·中成药")}}));
+        // A present name keeps its stored fields.
+        QCOMPARE(clinic.medicines(QStringLiteral("布洛芬缓释胶囊 0.3g×20粒")).value(0).value(3),
+                 QStringLiteral("99"));
+
+        // The grid gets every sheet row, imported or not, in its own column order.
+        QCOMPARE(import.gridRows.size(), 7);
+        QCOMPARE(import.gridRows[2],
+                 QStringList({QStringLiteral("阿莫西林胶囊 0.25g×24粒"), QStringLiteral("另一用法"),
+                              QStringLiteral("瓶"), QStringLiteral("99"), QStringLiteral("B9"),
+                              QStringLiteral("amx"), QStringLiteral("西成药·其他")}));
+    }
+
+    // The export writes the joined name in A and a title row: read with the import's layout,
+    // its usage becomes part of the name and the other columns shift.
+    void readsOwnExportShifted() {
+        Clinic clinic;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("数据共1条.xls"));
+        XlsWriter writer;
+        QCOMPARE(
+            writer.XlsSave({{QStringLiteral("药物名称"), QStringLiteral("用法用量"),
+                             QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("斗位"),
+                             QStringLiteral("拼音"), QStringLiteral("分类")},
+                            {QStringLiteral("O'Brien氏片 10mg"), QStringLiteral("口服"),
+                             QStringLiteral("盒"), QStringLiteral("6.5"), QString(),
+                             QStringLiteral("obsp"), QStringLiteral("西成药·其他")}},
+                           path),
+            XlsSaveResult::Saved);
+        const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset, path);
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.inserted, 2);
+        QCOMPARE(clinic.medicines(QStringLiteral("药物名称 用法用量")).size(), 1);
+        QCOMPARE(
+            clinic.medicines(QStringLiteral("O'Brien氏片 10mg 口服")),
+            QList<QStringList>({{QStringLiteral("O'Brien氏片 10mg 口服"), QStringLiteral("6.5"),
+                                 QStringLiteral("盒"), QString(), QStringLiteral("obsp"),
+                                 QStringLiteral("西成药·其他"), QString()}}));
+    }
+
+    // Rows are read up to the last used row, not the used range's row count from row 1.
+    void readsToTheLastUsedRow() {
+        Clinic clinic;
+        const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
+                                                     fixture(QStringLiteral("from_row3.xlsx")));
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.gridRows.size(), 5);
+        for (const char *name : {"头孢克肟片 0.1g", "氯雷他定片 10mg", "奥美拉唑肠溶胶囊 20mg"})
+            QCOMPARE(clinic.medicines(QString::fromUtf8(name)).size(), 1);
+    }
+
+    void listsRefusedRows() {
+        Clinic clinic;
+        const int before = clinic.count();
+        const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
+                                                     fixture(QStringLiteral("long_name.xlsx")));
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.inserted, 2);
+        QCOMPARE(clinic.count(), before + 2);
+        QCOMPARE(import.refused.size(), 1);
+        QCOMPARE(drugImportMessage(import),
+                 QStringLiteral("1 行未能导入：\n第 2 行：药物名称超过 255 个字符"));
+        QCOMPARE(clinic.medicines(QStringLiteral("葡萄糖注射液 250ml")).size(), 1);
+    }
+
+    void unreadableFileChangesNothing_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text named .xlsx") << "list.xlsx" << QByteArray("阿莫西林,盒\n")
+                                          << QStringLiteral("无法读取文件：文件不是 Excel 工作簿");
+        QFile encrypted(fixture(QStringLiteral("encrypted.xls")));
+        QVERIFY(encrypted.open(QIODevice::ReadOnly));
+        QTest::newRow("encrypted") << "encrypted.xls" << encrypted.readAll()
+                                   << QStringLiteral("无法读取文件：工作簿有密码保护");
+    }
+    void unreadableFileChangesNothing() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Clinic clinic;
+        QTemporaryDir dir;
+        QFile out(dir.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        out.close();
+        const int before = clinic.count();
+        const DrugImport import =
+            importDrugWorkbook(clinic.connection, clinic.recordset, out.fileName());
+        QCOMPARE(drugImportMessage(import), message);
+        QVERIFY(import.gridRows.isEmpty());
+        QCOMPARE(clinic.count(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrugImport)
+#include "test_drug_import.moc"

@@ -129,7 +129,7 @@ private slots:
             desk.click(action);
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
 
-        // The Parts: an insert lists every visit; every other action the search box's list.
+        // An insert lists every visit; every other action lists what the search box asks for.
         const bool inserted = desk.storedVisits().size() > kVisits;
         const QList<QStringList> expected =
             fullReload(desk, inserted ? QString() : searchBox->text());

@@ -147,6 +147,31 @@ private slots:
         QCOMPARE(AppGlobals::VisitListSelectedRow, selected);
     }
 
+    // A history lists the visits of its dates; saving a visit loaded from it lists what the
+    // search box asks for, here every visit, with that visit's row highlighted.
+    void historyThenSaveShowWhatAFullReloadShows() {
+        VisitDesk desk;
+        addVisits(desk, kVisits);
+        desk.w->ReloadVisitList();
+        VisitDesk::replaceText(desk.edit("编辑框_始"), "2018-5-12");
+        VisitDesk::replaceText(desk.edit("编辑框_终"), "2018-5-14");
+        desk.click("按钮22");
+        QList<QStringList> inRange;
+        for (const QStringList &row : fullReload(desk))
+            if (row[3] >= QStringLiteral("2018-05-12") && row[3] <= QStringLiteral("2018-05-14"))
+                inRange << row;
+        QCOMPARE(listed(desk), inRange);
+
+        desk.clickVisit(2);
+        const QString loaded = desk.visits->cell(2, 5);
+        VisitDesk::replaceText(desk.edit("编辑框_年龄"), "31");
+        desk.click("按钮_保存日志");
+        const QList<QStringList> every = fullReload(desk);
+        QCOMPARE(listed(desk), every);
+        QCOMPARE(desk.visits->selectedRow(), rowOf(every, loaded));
+        QCOMPARE(desk.visits->cell(desk.visits->selectedRow(), 2), QStringLiteral("31"));
+    }
+
     // The list of every visit knows its length at once; scrolled to its end it shows the
     // oldest visit.
     void scrollingToTheEndReachesTheOldestVisit() {

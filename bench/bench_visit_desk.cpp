@@ -6,9 +6,11 @@
 #include "bench/support/counting_dialogs.h"
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
+#include "clinic/data/statement.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/desk/visit_list_queries.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -186,10 +188,10 @@ Connection &deskDatabase() {
 
 const std::vector<int> listedColumns = {0, 1, 2, 3, 4, 5};
 
+// The desk's search statement with the name pasted in as its pattern.
 QString searchStatement(const QString &name) {
-    QString sql = everyListedVisit;
-    return sql.replace(QStringLiteral(" order by"),
-                       QStringLiteral(" where 姓名 like '%%1%' order by").arg(name));
+    QString sql = VisitListQueries::searchByName;
+    return sql.replace(QLatin1Char('?'), QStringLiteral("'%%1%'").arg(name));
 }
 
 void BM_BareSearchOneSurname(benchmark::State &state) {
@@ -204,6 +206,22 @@ void BM_BareSearchFullName(benchmark::State &state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(
             bareTextRead(db, searchStatement(QStringLiteral("张伟伟")), listedColumns));
+}
+
+// What the list of every visit reads at once: the newest visit and the count, then the first
+// chunk of rows the view shows.
+void BM_BareCountEveryVisit(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    for (auto _ : state) {
+        Statement count(db.handle(), VisitListQueries::newestAndCount);
+        count.step();
+        const qint64 newest = sqlite3_column_int64(count.handle(), 0);
+        QString firstRows = everyListedVisit;
+        firstRows.replace(QStringLiteral(" order by ID desc"),
+                          QStringLiteral(" where ID <= %1 order by ID desc limit 256").arg(newest));
+        benchmark::DoNotOptimize(sqlite3_column_int64(count.handle(), 1));
+        benchmark::DoNotOptimize(bareTextRead(db, firstRows, listedColumns));
+    }
 }
 
 void BM_BareReadEveryVisit(benchmark::State &state) {
@@ -254,6 +272,7 @@ BENCHMARK(BM_SettleSelectedVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_SaveNewVisitAndReloadAll)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_BareSearchOneSurname)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_BareSearchFullName)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_BareCountEveryVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_BareReadEveryVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_BareInsertVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_BareUpdateVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -271,7 +290,7 @@ int main(int argc, char **argv) {
             {"search keystroke, one surname", "BM_SearchKeystrokeOneSurname",
              "BM_BareSearchOneSurname"},
             {"search keystroke, full name", "BM_SearchKeystrokeFullName", "BM_BareSearchFullName"},
-            {"empty the search box", "BM_SearchKeystrokeBackToAll", "BM_BareReadEveryVisit"},
+            {"empty the search box", "BM_SearchKeystrokeBackToAll", "BM_BareCountEveryVisit"},
             {"history over every visit", "BM_HistoryOverAllVisits", "BM_BareReadEveryVisit"},
             {"save a selected visit", "BM_SaveSelectedVisit", "BM_BareUpdateVisit"},
             {"settle a selected visit", "BM_SettleSelectedVisit", "BM_BareUpdateVisit"},

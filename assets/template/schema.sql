@@ -68,3 +68,7 @@ CREATE TABLE "诊断名称" (
 );
 
 CREATE INDEX "ID" ON "个人组套" (ID);
+
+-- The desk counts every visit and searches them by name over this index instead of the
+-- whole table: it is a small fraction of the table's size.
+CREATE INDEX "门诊日志_姓名" ON "门诊日志" ("姓名");

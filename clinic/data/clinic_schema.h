@@ -19,4 +19,9 @@ inline const QString initialPassword = QStringLiteral("666");
 inline constexpr const char *requiredTables[] = {"shezhi", "yaopin", "个人组套",
                                                  "门诊日志", "常用地址", "诊断名称"};
 
+// The index of visits by name, which a file written before the template carried it gains
+// at open.
+inline constexpr const char *visitNameIndex =
+    "CREATE INDEX IF NOT EXISTS \"门诊日志_姓名\" ON \"门诊日志\" (\"姓名\")";
+
 } // namespace ClinicSchema

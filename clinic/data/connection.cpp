@@ -52,14 +52,18 @@ bool Connection::open(const QString &path, const QString &password) {
         sqlite3_close_v2(db);
         return false;
     }
-    // Another copy of the program holds its write lock for milliseconds: wait for it.
-    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     // Keeps the file's decrypted pages, so that lists reading every visit again (the desk's
     // visit list and name list) cost no further decryption.
     const QByteArray cacheSize =
         "PRAGMA cache_size = -" +
         QByteArray::number(PageCacheKiB(QFileInfo(path).size(), PhysicalMemoryBytes()));
     sqlite3_exec(db, cacheSize.constData(), nullptr, nullptr, nullptr);
+    // An older file gains the index once (about a second at a million visits). It only makes
+    // reads faster: a file that cannot take it now (read-only, or another copy writing, since
+    // no busy time-out is set yet) opens without it and gains it at a later open.
+    sqlite3_exec(db, ClinicSchema::visitNameIndex, nullptr, nullptr, nullptr);
+    // Another copy of the program holds its write lock for milliseconds: wait for it.
+    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
     m_db = db;
     clearFailure();
     return true;

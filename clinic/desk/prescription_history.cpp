@@ -7,6 +7,7 @@
 #include "clinic/desk/money.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
 #include "clinic/util/date_number.h"
@@ -40,9 +41,7 @@ void PrescriptionWindow::SearchVisitsByName(const QString &name) {
         ReloadVisitList();
         return;
     }
-    FillVisitList(QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 where "
-                                 "姓名 like ? order by ID desc"),
-                  {QLatin1Char('%') + name + QLatin1Char('%')}, {});
+    FillVisitList(VisitListQueries::searchByName, {QLatin1Char('%') + name + QLatin1Char('%')}, {});
     m_listing = VisitListing::Search;
     m_listedName = name;
 }

@@ -85,8 +85,10 @@ QStringList PrescriptionWindow::pickListEntries(PickSource source) {
     bool opened = false;
     if (source == PickSource::PastNames) {
         // Every visit in table order, as the table itself; only the names are read, since
-        // all columns of every visit would cost several times as much.
-        记录集1.open(QStringLiteral("select 姓名 from 门诊日志"), Recordset::SelectStatement);
+        // all columns of every visit would cost several times as much. Without the order the
+        // engine would read the names from the name index, sorted by name.
+        记录集1.open(QStringLiteral("select 姓名 from 门诊日志 order by ID"),
+                     Recordset::SelectStatement);
         opened = true;
     } else {
         opened =

@@ -6,6 +6,7 @@
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-const QString listedColumns = QStringLiteral("ID,姓名,性别,年龄,就诊日期,是否结算");
+using VisitListQueries::listedColumns;
+
 // The list's columns in order (name, sex, age, visit date, settlement, ID) in a result of
 // listedColumns.
 const QList<int> listOrder = {1, 2, 3, 4, 5, 0};
@@ -24,8 +26,7 @@ const QList<int> listOrder = {1, 2, 3, 4, 5, 0};
 // the rows it shows, a chunk at a time, from the newest visit down. Visits stored later by
 // another copy of the program show at the next reload.
 void PrescriptionWindow::ReloadVisitList() {
-    if (!readVisits(QStringLiteral("select max(ID) as newest, count(*) as visits from 门诊日志"),
-                    {}))
+    if (!readVisits(VisitListQueries::newestAndCount, {}))
         return;
     记录集1.first();
     const qint64 newest = 记录集1.integer(u"newest");

@@ -313,6 +313,39 @@ private slots:
         QCOMPARE(PageCacheKiB(fileBytes, memoryBytes), kib);
     }
 
+    // A file written before the template carried the index of visits by name gains it at
+    // open; a file that cannot take it now still opens, and gains it at a later open.
+    void anOlderFileGainsTheNameIndexAtOpen() {
+        const QString indexes =
+            QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = "
+                           "'门诊日志' and sql is not null");
+        const QStringList nameIndex = {QStringLiteral("门诊日志_姓名")};
+        OpenDatabase db;
+        QCOMPARE(db.column(indexes, QStringLiteral("name")), nameIndex);
+        QVERIFY(db.connection.execute(QStringLiteral("insert into 门诊日志 (姓名) values (?)"),
+                                      {QStringLiteral("张三")}));
+        Connection other;
+        QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QVERIFY(db.connection.execute(QStringLiteral("drop index 门诊日志_姓名")));
+        db.connection.close();
+
+        // Another copy of the program is writing: the open does not wait for it.
+        QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(db.connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QCOMPARE(db.column(indexes, QStringLiteral("name")), QStringList());
+        QCOMPARE(db.column(QStringLiteral("select 姓名 from 门诊日志 where 姓名 like ?"),
+                           QStringLiteral("姓名"), {QStringLiteral("%张%")}),
+                 QStringList{QStringLiteral("张三")});
+        QVERIFY(other.execute(QStringLiteral("COMMIT")));
+        db.connection.close();
+
+        QVERIFY(db.connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QCOMPARE(db.column(indexes, QStringLiteral("name")), nameIndex);
+        QCOMPARE(db.column(QStringLiteral("select count(*) as visits from 门诊日志"),
+                           QStringLiteral("visits")),
+                 QStringList{QStringLiteral("1")});
+    }
+
     void openedConnectionKeepsTheFilesPages() {
         OpenDatabase db;
         QVERIFY(db.connection.isOpen());

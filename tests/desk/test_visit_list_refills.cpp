@@ -2,6 +2,7 @@
 // The visit list after each desk action shows, row for row, what a full reload of the list
 // would show, although it reads only what changed and the rows it shows.
 #include "clinic/data/clinic_schema.h"
+#include "clinic/desk/visit_list_queries.h"
 #include "clinic/util/paths.h"
 #include "tests/desk/visit_desk.h"
 
@@ -96,6 +97,9 @@ private slots:
                                 << "";
         QTest::newRow("empty the search") << "刘" << 4 << "search "
                                           << "";
+        // The typed text keeps the meaning of a LIKE pattern: "_" stands for any one character.
+        QTest::newRow("search with a wildcard") << "" << 4 << "search 王1_"
+                                                << "";
     }
     void everyActionShowsWhatAFullReloadShows() {
         QFETCH(QString, search);
@@ -170,6 +174,40 @@ private slots:
         QCOMPARE(listed(desk), every);
         QCOMPARE(desk.visits->selectedRow(), rowOf(every, loaded));
         QCOMPARE(desk.visits->cell(desk.visits->selectedRow(), 2), QStringLiteral("31"));
+    }
+
+    // Counting every visit and searching by name read the name index, not the whole table.
+    void listStatementsReadTheNameIndex_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("plan");
+        const QString scanIndex =
+            QStringLiteral("SCAN TABLE 门诊日志 USING COVERING INDEX 门诊日志_姓名");
+        QTest::newRow("newest and count")
+            << VisitListQueries::newestAndCount
+            << QStringList{QStringLiteral("EXECUTE SCALAR SUBQUERY 1"),
+                           QStringLiteral("SEARCH TABLE 门诊日志"),
+                           QStringLiteral("EXECUTE SCALAR SUBQUERY 2"), scanIndex};
+        // The matching visits are read by their ID, newest first without a sort.
+        QTest::newRow("search by name")
+            << VisitListQueries::searchByName
+            << QStringList{
+                   QStringLiteral("SEARCH TABLE 门诊日志 USING INTEGER PRIMARY KEY (rowid=?)"),
+                   QStringLiteral("EXECUTE LIST SUBQUERY 1"), scanIndex};
+    }
+    void listStatementsReadTheNameIndex() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, plan);
+        VisitDesk desk;
+        addVisits(desk, kVisits);
+        Recordset rs;
+        rs.bind(&desk.db());
+        QVERIFY(rs.open(QStringLiteral("explain query plan ") + sql, Recordset::SelectStatement,
+                        sql.contains(QLatin1Char('?')) ? QVariantList{QStringLiteral("%张%")}
+                                                       : QVariantList{}));
+        QStringList steps;
+        for (rs.first(); !rs.endReached(); rs.next())
+            steps << rs.text(u"detail");
+        QCOMPARE(steps, plan);
     }
 
     // The list of every visit knows its length at once; scrolled to its end it shows the

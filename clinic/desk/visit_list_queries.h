@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The statements of the desk's visit list whose speed rests on the index of visits by name.
+#pragma once
+
+#include <QString>
+
+namespace VisitListQueries {
+
+// The six columns the list shows.
+inline const QString listedColumns = QStringLiteral("ID,姓名,性别,年龄,就诊日期,是否结算");
+
+// The newest visit and the number of visits. Apart, each is quick: the newest is the table's
+// last row, the count walks the name index's pages; together in one aggregate they would
+// step through every visit.
+inline const QString newestAndCount =
+    QStringLiteral("select (select max(ID) from 门诊日志) as newest, "
+                   "(select count(*) from 门诊日志) as visits");
+
+// The visits whose name contains the bound pattern ('%' + name + '%'), newest first. The
+// names are matched over the index, a small fraction of the table, and only the matching
+// visits are read from the table.
+inline const QString searchByName =
+    QStringLiteral("select ") + listedColumns +
+    QStringLiteral(" from 门诊日志 where ID in (select ID from 门诊日志 where 姓名 like ?) "
+                   "order by ID desc");
+
+} // namespace VisitListQueries

@@ -27,8 +27,12 @@ const QString visitsNewestFirst =
 
 } // namespace
 
-int VisitLogWindow::fillList(const std::function<bool(QStringView)> &acceptDate) {
-    记录集1.open(visitsNewestFirst, Recordset::SelectStatement);
+std::optional<int> VisitLogWindow::fillList(const std::function<bool(QStringView)> &acceptDate) {
+    // A list that could not be read keeps what it showed: an empty one would say "no visits".
+    if (!记录集1.open(visitsNewestFirst, Recordset::SelectStatement)) {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+        return std::nullopt;
+    }
     记录集1.first();
     const int count = 记录集1.recordCount();
     QList<int> columns;
@@ -46,8 +50,8 @@ int VisitLogWindow::fillList(const std::function<bool(QStringView)> &acceptDate)
 }
 
 void VisitLogWindow::ReloadVisitLogList() {
-    const int count = fillList({});
-    标签1->setText(QStringLiteral("共有记录%1条").arg(count));
+    if (const std::optional<int> count = fillList({}))
+        标签1->setText(QStringLiteral("共有记录%1条").arg(*count));
 }
 
 void VisitLogWindow::ListVisitLogInDateRange(const QString &start, const QString &end) {

@@ -57,8 +57,8 @@ public:
 private:
     void createControls();
     // Lists the visits whose 就诊日期 the filter accepts (no filter: all); gives the number of
-    // visits read.
-    int fillList(const std::function<bool(QStringView visitDate)> &acceptDate);
+    // visits read, or nothing when they could not be read (said, and the list kept).
+    std::optional<int> fillList(const std::function<bool(QStringView visitDate)> &acceptDate);
     // In one transaction; the engine's reason when the visits could not be deleted.
     std::optional<QString> deleteTickedVisits();
 

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The desk while another copy of the program holds the shared database file locked.
-#include "clinic/data/clinic_schema.h"
-#include "clinic/util/paths.h"
 #include "tests/desk/visit_desk.h"
-
-#include <thread>
+#include "tests/support/other_copy.h"
 
 namespace {
 
@@ -12,32 +9,6 @@ const VisitRecord patient = {{"编辑框_姓名", "张三"},
                              {"编辑框_姓别", "男"},
                              {"编辑框_日期", "2018-06-18"},
                              {"编辑框_处方", "阿莫西林\n"}};
-
-// A second connection to the clinic's file, as another copy of the program has it, holding
-// the lock that shuts out every other reader and writer until it commits.
-class OtherCopy {
-public:
-    OtherCopy() {
-        QVERIFY(m_db.open(Paths::databaseFile(), ClinicSchema::databasePassword));
-        QVERIFY(m_db.execute(QStringLiteral("BEGIN EXCLUSIVE")));
-    }
-    ~OtherCopy() {
-        if (m_releaser.joinable())
-            m_releaser.join();
-        m_db.execute(QStringLiteral("COMMIT"));
-    }
-    // Lets go of the lock after a moment, from a thread of its own.
-    void releaseAfter(std::chrono::milliseconds delay) {
-        m_releaser = std::thread([this, delay] {
-            std::this_thread::sleep_for(delay);
-            m_db.execute(QStringLiteral("COMMIT"));
-        });
-    }
-
-private:
-    Connection m_db;
-    std::thread m_releaser;
-};
 
 } // namespace
 

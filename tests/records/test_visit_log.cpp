@@ -7,6 +7,7 @@
 #include "clinic/records/visit_log_window.h"
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 
 #include <QAbstractButton>
@@ -449,6 +450,24 @@ private slots:
     }
 
     // When one ticked visit cannot be deleted, none is: the list keeps its rows and ticks.
+    // Another copy holding the file past the busy time-out: the list says so and keeps its
+    // rows and its count, instead of showing an empty clinic.
+    void aListThatCannotBeReadSaysSoAndKeepsItsRows() {
+        VisitLog log;
+        log.db().setBusyTimeout(100);
+        log.f.dialogs.messages.clear();
+        {
+            OtherCopy other;
+            log.click("按钮4");
+        }
+        QCOMPARE(log.f.dialogs.messages.size(), 1);
+        const QString told = log.f.dialogs.messages[0].text;
+        QVERIFY2(told.startsWith(QStringLiteral("无法读取就诊记录：")), qPrintable(told));
+        QVERIFY2(told.contains(Connection::BusyMessage), qPrintable(told));
+        QCOMPARE(log.list->rowCount(), datedVisits.size());
+        QCOMPARE(log.count->text(), QStringLiteral("共有记录7条"));
+    }
+
     void aRefusedDeletionDeletesNothingAndKeepsTheTicks() {
         VisitLog log;
         log.query("2024-3-4", "2024-10-2");

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// Another copy of the program on the clinic's database file, holding its lock.
+#pragma once
+
+#include "clinic/data/clinic_schema.h"
+#include "clinic/data/connection.h"
+#include "clinic/util/paths.h"
+
+#include <QTest>
+
+#include <chrono>
+#include <thread>
+
+// A second connection to the clinic's file, as another copy of the program has it, holding
+// the lock that shuts out every other reader and writer until it commits.
+class OtherCopy {
+public:
+    OtherCopy() {
+        QVERIFY(m_db.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QVERIFY(m_db.execute(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    ~OtherCopy() {
+        if (m_releaser.joinable())
+            m_releaser.join();
+        m_db.execute(QStringLiteral("COMMIT"));
+    }
+    // Lets go of the lock after a moment, from a thread of its own.
+    void releaseAfter(std::chrono::milliseconds delay) {
+        m_releaser = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            m_db.execute(QStringLiteral("COMMIT"));
+        });
+    }
+
+private:
+    Connection m_db;
+    std::thread m_releaser;
+};

@@ -18,6 +18,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -188,24 +189,35 @@ Connection &deskDatabase() {
 
 const std::vector<int> listedColumns = {0, 1, 2, 3, 4, 5};
 
-// The desk's search statement with the name pasted in as its pattern.
-QString searchStatement(const QString &name) {
-    QString sql = VisitListQueries::searchByName;
-    return sql.replace(QLatin1Char('?'), QStringLiteral("'%%1%'").arg(name));
+// What a name search reads at once: the IDs of the visits whose name contains the name, then
+// the first chunk of rows the view shows, by their IDs.
+qsizetype bareSearch(Connection &db, const QString &name) {
+    Statement named(db.handle(), VisitListQueries::visitsNamed);
+    named.bind({QLatin1Char('%') + name + QLatin1Char('%')});
+    std::vector<qint64> ids;
+    while (named.step() == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(named.handle(), 0));
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    QStringList shown;
+    for (size_t row = 0; row < std::min<size_t>(ids.size(), 256); ++row)
+        shown << QString::number(ids[row]);
+    QString firstRows = everyListedVisit;
+    firstRows.replace(
+        QStringLiteral(" order by"),
+        QStringLiteral(" where ID in (%1) order by").arg(shown.join(QLatin1Char(','))));
+    return bareTextRead(db, firstRows, listedColumns);
 }
 
 void BM_BareSearchOneSurname(benchmark::State &state) {
     Connection &db = deskDatabase();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            bareTextRead(db, searchStatement(QStringLiteral("张")), listedColumns));
+        benchmark::DoNotOptimize(bareSearch(db, QStringLiteral("张")));
 }
 
 void BM_BareSearchFullName(benchmark::State &state) {
     Connection &db = deskDatabase();
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            bareTextRead(db, searchStatement(QStringLiteral("张伟伟")), listedColumns));
+        benchmark::DoNotOptimize(bareSearch(db, QStringLiteral("张伟伟")));
 }
 
 // What the list of every visit reads at once: the newest visit and the count, then the first

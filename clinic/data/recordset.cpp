@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
+
 namespace {
 
 // The table a select reads from, for deletions through the recordset.
@@ -30,6 +32,13 @@ QString ResultTable::textAt(int row, int column) const {
     if (length <= 0)
         return QString(QLatin1String(""));
     return QString::fromUtf8(m_buffer.data() + m_start[cell], length);
+}
+
+qint64 ResultTable::integerAt(int row, int column) const {
+    const std::string_view bytes = bytesAt(row, column);
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+    return error == std::errc() && end == bytes.data() + bytes.size() ? value : 0;
 }
 
 void ResultTable::clear() {

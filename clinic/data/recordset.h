@@ -25,6 +25,8 @@ public:
     // NULL and the zero-length text both read as "".
     QString textAt(int row, int column) const;
     bool isNull(int row, int column) const { return m_length[cellOf(row, column)] < 0; }
+    // The field as a decimal integer, read without making a text of it; 0 when it is not one.
+    qint64 integerAt(int row, int column) const;
 
 private:
     friend class Recordset;

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日期");
@@ -41,9 +43,17 @@ void PrescriptionWindow::SearchVisitsByName(const QString &name) {
         ReloadVisitList();
         return;
     }
-    FillVisitList(VisitListQueries::searchByName, {QLatin1Char('%') + name + QLatin1Char('%')}, {});
-    m_listing = VisitListing::Search;
+    if (!readVisits(VisitListQueries::visitsNamed, {QLatin1Char('%') + name + QLatin1Char('%')}))
+        return;
+    const std::shared_ptr<const ResultTable> found = 记录集1.result();
+    记录集1.close();
+    std::vector<qint64> ids(size_t(found->rowCount()));
+    for (int row = 0; row < found->rowCount(); ++row)
+        ids[size_t(row)] = found->integerAt(row, 0);
+    // Newest first, sorted here: asked to order them, the engine would walk the table instead.
+    std::sort(ids.begin(), ids.end(), std::greater<>());
     m_listedName = name;
+    showSearchedVisits(std::move(ids));
 }
 
 void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QString &end) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The desk's visit list: every visit newest first, read as the list shows it, and the one
-// fill of a search or history result. The fills select only the six columns the list shows:
-// with hundreds of thousands of visits, reading every column would double their time.
+// The desk's visit list: every visit newest first, or the visits a name search found, read as
+// the list shows them, and the one fill of a history result. The reads select only the six
+// columns the list shows: with hundreds of thousands of visits, reading every column would
+// double their time.
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_window.h"
@@ -11,6 +12,8 @@
 #include "clinic/ui/app_globals.h"
 
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,10 +54,37 @@ void PrescriptionWindow::showEveryVisit(qint64 newest, int visits) {
     selectFormVisit(rowOfListedVisit(m_formVisitId));
 }
 
-// In the list of every visit, a visit's row is the number of listed visits newer than it.
+// The visits a name search found, newest first: the list reads the rows it shows by their IDs.
+void PrescriptionWindow::showSearchedVisits(std::vector<qint64> ids) {
+    m_listing = VisitListing::Search;
+    m_searchedIds = std::move(ids);
+    m_listReader.bind(&数据库连接1);
+    const int rows = int(m_searchedIds.size());
+    超级列表框_门诊日志->setLazyRows(rows, listOrder, [this, rows](int first, int count) {
+        count = std::min(count, rows - first);
+        QVariantList ids;
+        for (int row = first; row < first + count; ++row)
+            ids << m_searchedIds[size_t(row)];
+        m_listReader.open(VisitListQueries::listedVisitsById(count), Recordset::SelectStatement,
+                          ids);
+        std::shared_ptr<const ResultTable> read = m_listReader.result();
+        m_listReader.close();
+        return read;
+    });
+    selectFormVisit(rowOfListedVisit(m_formVisitId));
+}
+
+// A visit's row: in a search, its place among the found IDs; in the list of every visit, the
+// number of listed visits newer than it.
 int PrescriptionWindow::rowOfListedVisit(qint64 id) {
     if (id == 0)
         return -1;
+    if (m_listing == VisitListing::Search) {
+        const auto found =
+            std::lower_bound(m_searchedIds.begin(), m_searchedIds.end(), id, std::greater<>());
+        return found != m_searchedIds.end() && *found == id ? int(found - m_searchedIds.begin())
+                                                            : -1;
+    }
     if (m_listing != VisitListing::Every) {
         const QString wanted = QString::number(id);
         for (int row = 0, rows = 超级列表框_门诊日志->rowCount(); row < rows; ++row)
@@ -115,17 +145,13 @@ void PrescriptionWindow::showStoredFormVisit() {
                      {m_formVisitId, QLatin1Char('%') + name + QLatin1Char('%')});
         记录集1.first();
         const bool matches = !记录集1.endReached();
+        记录集1.close();
         if (matches != (row >= 0)) {
-            记录集1.close();
             SearchVisitsByName(name);
             return;
         }
-        for (int column = 0; matches && column < listOrder.size(); ++column)
-            超级列表框_门诊日志->setCell(row, column, 记录集1.textAt(0, listOrder[column]));
-        记录集1.close();
-    } else {
-        超级列表框_门诊日志->reloadRow(row);
     }
+    超级列表框_门诊日志->reloadRow(row);
     selectFormVisit(row);
 }
 

@@ -217,10 +217,13 @@ private:
     VisitListing m_listing = VisitListing::Every;
     QString m_listedName;
     qint64 m_newestListed = 0;
+    // The IDs a name search listed, newest first.
+    std::vector<qint64> m_searchedIds;
     // Reads the rows of the list of every visit as they are shown, apart from 记录集1, which
     // a handler may hold open meanwhile.
     Recordset m_listReader;
     void showEveryVisit(qint64 newest, int visits);
+    void showSearchedVisits(std::vector<qint64> ids);
     // The visit's row in the list, -1 when it is not listed.
     int rowOfListedVisit(qint64 id);
     // Selects the row of the form's visit (-1: none), remembers it and focuses the list.

@@ -16,12 +16,18 @@ inline const QString newestAndCount =
     QStringLiteral("select (select max(ID) from 门诊日志) as newest, "
                    "(select count(*) from 门诊日志) as visits");
 
-// The visits whose name contains the bound pattern ('%' + name + '%'), newest first. The
-// names are matched over the index, a small fraction of the table, and only the matching
-// visits are read from the table.
-inline const QString searchByName =
-    QStringLiteral("select ") + listedColumns +
-    QStringLiteral(" from 门诊日志 where ID in (select ID from 门诊日志 where 姓名 like ?) "
-                   "order by ID desc");
+// The IDs of the visits whose name contains the bound pattern ('%' + name + '%'). The names
+// are matched over the index, a small fraction of the table, and no visit is read: the list
+// reads the rows it shows by their IDs.
+inline const QString visitsNamed = QStringLiteral("select ID from 门诊日志 where 姓名 like ?");
+
+// The listed columns of the visits with the given number of IDs bound, newest first.
+inline QString listedVisitsById(int ids) {
+    QString marks = QStringLiteral("?");
+    marks += QStringLiteral(",?").repeated(ids - 1);
+    return QStringLiteral("select ") + listedColumns +
+           QStringLiteral(" from 门诊日志 where ID in (") + marks +
+           QStringLiteral(") order by ID desc");
+}
 
 } // namespace VisitListQueries

@@ -100,6 +100,9 @@ private slots:
         // The typed text keeps the meaning of a LIKE pattern: "_" stands for any one character.
         QTest::newRow("search with a wildcard") << "" << 4 << "search 王1_"
                                                 << "";
+        // Every visit, more than the list reads at a time.
+        QTest::newRow("search matching every visit") << "" << 600 << "search %"
+                                                     << "";
     }
     void everyActionShowsWhatAFullReloadShows() {
         QFETCH(QString, search);
@@ -187,12 +190,13 @@ private slots:
             << QStringList{QStringLiteral("EXECUTE SCALAR SUBQUERY 1"),
                            QStringLiteral("SEARCH TABLE 门诊日志"),
                            QStringLiteral("EXECUTE SCALAR SUBQUERY 2"), scanIndex};
-        // The matching visits are read by their ID, newest first without a sort.
-        QTest::newRow("search by name")
-            << VisitListQueries::searchByName
+        QTest::newRow("search by name") << VisitListQueries::visitsNamed << QStringList{scanIndex};
+        // The rows shown are read by their IDs, newest first without a sort.
+        QTest::newRow("listed visits by ID")
+            << VisitListQueries::listedVisitsById(3)
             << QStringList{
                    QStringLiteral("SEARCH TABLE 门诊日志 USING INTEGER PRIMARY KEY (rowid=?)"),
-                   QStringLiteral("EXECUTE LIST SUBQUERY 1"), scanIndex};
+                   QStringLiteral("EXECUTE LIST SUBQUERY 1")};
     }
     void listStatementsReadTheNameIndex() {
         QFETCH(QString, sql);
@@ -202,8 +206,7 @@ private slots:
         Recordset rs;
         rs.bind(&desk.db());
         QVERIFY(rs.open(QStringLiteral("explain query plan ") + sql, Recordset::SelectStatement,
-                        sql.contains(QLatin1Char('?')) ? QVariantList{QStringLiteral("%张%")}
-                                                       : QVariantList{}));
+                        QVariantList(sql.count(QLatin1Char('?')), QStringLiteral("%张%"))));
         QStringList steps;
         for (rs.first(); !rs.endReached(); rs.next())
             steps << rs.text(u"detail");

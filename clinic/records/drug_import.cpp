@@ -10,7 +10,7 @@
 namespace {
 
 // The sheet's columns A to H.
-enum Column { Name = 1, Specification, Unit, Usage, Price, Drawer, Pinyin, Category };
+enum Column { Name = 1, PackSize, Unit, Usage, Price, Drawer, Pinyin, Category };
 constexpr int kColumns = Category;
 constexpr int kTextColumnLength = 255;
 constexpr int kListedRefusals = 5;
@@ -51,7 +51,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
         QString cell[kColumns + 1];
         for (int column = Name; column <= Category; ++column)
             cell[column] = cells.text(row, column);
-        const QString name = cell[Name] + QLatin1Char(' ') + cell[Specification];
+        const QString name = cell[Name] + QLatin1Char(' ') + cell[PackSize];
         // In the order of the grid's columns and of the insert's.
         const QStringList values = {name,         cell[Usage],  cell[Unit],    cell[Price],
                                     cell[Drawer], cell[Pinyin], cell[Category]};

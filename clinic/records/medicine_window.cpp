@@ -140,7 +140,7 @@ void MedicineWindow::ShowSelectedDrug() {
     const QString name = 超级列表框1->cell(row, 0);
     if (name.isEmpty())
         return;
-    // Everything after the first blank is the specification, so that storing the fields
+    // Everything after the first blank is the pack size, so that storing the fields
     // again gives back the same name.
     const qsizetype blank = name.indexOf(u' ');
     编辑框_name->setText(blank < 0 ? name : name.left(blank));

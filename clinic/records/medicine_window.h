@@ -42,7 +42,7 @@ public:
     // Edit fields of one row.
     QLabel *标签2 = nullptr;
     QLineEdit *编辑框_name = nullptr;
-    QLineEdit *编辑框_liang = nullptr; // the specification, stored after the name and a blank
+    QLineEdit *编辑框_liang = nullptr; // the pack size, stored after the name and a blank
     QLabel *标签4 = nullptr;
     QComboBox *组合框_danwei = nullptr;
     QLabel *标签21 = nullptr;

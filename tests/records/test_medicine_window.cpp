@@ -179,8 +179,8 @@ private slots:
                                              << "" << -1 << QList<int>{0, 1} << allItem << true;
         QTest::newRow("blanks and punctuation") << " ,.;'%_ "
                                                 << "" << -1 << all << allItem << true;
-        QTest::newRow("digits of a specification") << "250"
-                                                   << "" << -1 << QList<int>{0} << allItem << true;
+        QTest::newRow("digits of a pack size") << "250"
+                                               << "" << -1 << QList<int>{0} << allItem << true;
         QTest::newRow("nothing matches") << "xyz"
                                          << "" << -1 << QList<int>{} << allItem << true;
         QTest::newRow("category without radio")
@@ -312,28 +312,28 @@ private slots:
         QCOMPARE(c.shownNames().size(), 4);
     }
 
-    // Add: the name field, the specification, the message and the stored names afterwards.
+    // Add: the name field, the pack size, the message and the stored names afterwards.
     void addDrug_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("specification");
+        QTest::addColumn<QString>("packSize");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored"); // the new yaoname; empty: nothing stored
         QTest::newRow("empty name") << ""
                                     << "5mg"
                                     << "请填写药品名称"
                                     << "";
-        QTest::newRow("empty specification") << "维生素C片"
-                                             << ""
-                                             << ""
-                                             << "维生素C片 ";
+        QTest::newRow("empty pack size") << "维生素C片"
+                                         << ""
+                                         << ""
+                                         << "维生素C片 ";
         QTest::newRow("duplicate") << "阿莫西林胶囊"
                                    << "0.25g"
                                    << "数据重复"
                                    << "";
-        QTest::newRow("same name, other specification") << "阿莫西林胶囊"
-                                                        << "0.5g"
-                                                        << ""
-                                                        << "阿莫西林胶囊 0.5g";
+        QTest::newRow("same name, other pack size") << "阿莫西林胶囊"
+                                                    << "0.5g"
+                                                    << ""
+                                                    << "阿莫西林胶囊 0.5g";
         QTest::newRow("quote and percent kept as typed") << "O'Neil%液"
                                                          << "5%'"
                                                          << ""
@@ -345,12 +345,12 @@ private slots:
     }
     void addDrug() {
         QFETCH(QString, name);
-        QFETCH(QString, specification);
+        QFETCH(QString, packSize);
         QFETCH(QString, message);
         QFETCH(QString, stored);
         MedicineCatalogue c;
         TypeText(c.w->编辑框_name, name);
-        TypeText(c.w->编辑框_liang, specification);
+        TypeText(c.w->编辑框_liang, packSize);
         TypeText(c.w->编辑框_yongfa, QStringLiteral("口服"));
         c.w->组合框_danwei->setCurrentText(QStringLiteral("盒"));
         TypeText(c.w->编辑框_danjia, QStringLiteral("12.5"));
@@ -366,7 +366,7 @@ private slots:
             QCOMPARE(rows.size(), kSmallCatalogue.size());
             // The fields keep what was typed.
             QCOMPARE(c.w->编辑框_name->text(), name);
-            QCOMPARE(c.w->编辑框_liang->text(), specification);
+            QCOMPARE(c.w->编辑框_liang->text(), packSize);
             QCOMPARE(c.w->编辑框_danjia->text(), QStringLiteral("12.5"));
             return;
         }
@@ -397,7 +397,7 @@ private slots:
     void showAndModify_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("specification");
+        QTest::addColumn<QString>("packSize");
         QTest::addColumn<QString>("storedAfter");
         QTest::newRow("no blank") << "当归"
                                   << "当归"
@@ -423,14 +423,14 @@ private slots:
     void showAndModify() {
         QFETCH(QString, stored);
         QFETCH(QString, name);
-        QFETCH(QString, specification);
+        QFETCH(QString, packSize);
         QFETCH(QString, storedAfter);
         CatalogueRows rows = kSmallCatalogue;
         rows.append({stored, "口服", "盒", "9", "E1", "西成药·消化"});
         MedicineCatalogue c(rows);
         QVERIFY(c.clickRow(stored));
         QCOMPARE(c.w->编辑框_name->text(), name);
-        QCOMPARE(c.w->编辑框_liang->text(), specification);
+        QCOMPARE(c.w->编辑框_liang->text(), packSize);
         QCOMPARE(c.w->编辑框_ping->text(), PinyinInitials(name));
         QCOMPARE(c.w->编辑框_yongfa->text(), QStringLiteral("口服"));
         QCOMPARE(c.w->组合框_danwei->currentText(), QStringLiteral("盒"));
@@ -598,9 +598,9 @@ private slots:
         QTest::newRow("over a selection") << "标签9"
                                           << "编辑框_liang"
                                           << "0.25g" << 4 << 1 << "0.25mg";
-        QTest::newRow("x into the specification") << "标签12"
-                                                  << "编辑框_liang"
-                                                  << "10mg24片" << 4 << 0 << "10mgx24片";
+        QTest::newRow("x into the pack size") << "标签12"
+                                              << "编辑框_liang"
+                                              << "10mg24片" << 4 << 0 << "10mgx24片";
     }
     void quickSymbolTypesAtTheCaret() {
         QFETCH(QString, label);

@@ -49,19 +49,13 @@ QVariantList salesVisit(int index) {
         prescription += medicineName((index * 7 + k * 131) % kMedicines) +
                         QStringLiteral("\r\n   用法：口服 一日3次\r\n\r\n");
     }
-    return {QStringLiteral("病人%1").arg(index),
-            QStringLiteral("男"),
-            QStringLiteral("35"),
-            QStringLiteral("内儿科"),
-            QStringLiteral("13800138000"),
-            QStringLiteral("城关镇幸福路%1号").arg(index % 300),
-            QStringLiteral("咳嗽三天"),
-            QStringLiteral("上呼吸道感染"),
-            QStringLiteral("无"),
-            prescription,
-            kFirstDay.addDays(index / 100).toString(QStringLiteral("yyyy-MM-dd")),
-            index % 10 ? QStringLiteral("已结算") : QStringLiteral("未结算"),
-            index % 10 ? QString::number(5 + index % 97 * 0.37, 'f', 2) : QString()};
+    // A typical visit with this prescription, on one of the year's days, one in ten unsettled.
+    QVariantList visit = typicalVisit(index);
+    visit[VisitPrescription] = prescription;
+    visit[VisitDate] = kFirstDay.addDays(index / 100).toString(QStringLiteral("yyyy-MM-dd"));
+    visit[VisitSettled] = index % 10 ? QStringLiteral("已结算") : QStringLiteral("未结算");
+    visit[VisitTotal] = index % 10 ? QString::number(5 + index % 97 * 0.37, 'f', 2) : QString();
+    return visit;
 }
 
 DeskClinic &clinic() {

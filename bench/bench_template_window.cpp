@@ -63,32 +63,28 @@ void BM_BareReadOfAllTemplates(benchmark::State &state) {
             bareTextRead(db, QStringLiteral("select ID,名称 from 个人组套"), {0, 1}));
 }
 
-// Choosing "中药方剂" in the filter; before each choice the filter shows every template.
-void BM_ChooseOneType(benchmark::State &state) {
+// Times switching the type filter from one item to another, the filter set back before each.
+void timeFilterSwitch(benchmark::State &state, int from, int to) {
     auto *window =
         static_cast<TemplateWindow *>(clinic().main().loadWorkWindow(WorkWindowKind::Template));
     QComboBox *filter = window->组合框_模板类型;
     for (auto _ : state) {
         state.PauseTiming();
-        filter->setCurrentIndex(0);
+        filter->setCurrentIndex(from);
         state.ResumeTiming();
-        filter->setCurrentIndex(2);
+        filter->setCurrentIndex(to);
     }
     delete window;
 }
 
+// Choosing "中药方剂" in the filter; before each choice the filter shows every template.
+void BM_ChooseOneType(benchmark::State &state) {
+    timeFilterSwitch(state, 0, 2);
+}
+
 // Back to "请选择" from a type: every template again.
 void BM_ChooseAllTypes(benchmark::State &state) {
-    auto *window =
-        static_cast<TemplateWindow *>(clinic().main().loadWorkWindow(WorkWindowKind::Template));
-    QComboBox *filter = window->组合框_模板类型;
-    for (auto _ : state) {
-        state.PauseTiming();
-        filter->setCurrentIndex(2);
-        state.ResumeTiming();
-        filter->setCurrentIndex(0);
-    }
-    delete window;
+    timeFilterSwitch(state, 2, 0);
 }
 
 void BM_BareReadOfOneType(benchmark::State &state) {

@@ -14,6 +14,8 @@
 // 主诉, 诊断, 过敏史, 内容, 就诊日期, 是否结算, 总价; for a medicine yaoname, yongfa, danwei,
 // danjia, douwei, ping, fenlei.
 using RowValues = std::function<QVariantList(int index)>;
+// Places of a visit's values that the benchmarks vary.
+enum VisitValue { VisitPrescription = 9, VisitDate, VisitSettled, VisitTotal };
 
 // A settled cough visit of a male patient of 35, its date and address cycling with the index.
 QVariantList typicalVisit(int index);

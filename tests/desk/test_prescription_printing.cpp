@@ -6,15 +6,14 @@
 #include "clinic/platform/recording_printer.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
+#include "tests/support/pdf_folder.h"
 #include "tests/support/pdf_reader.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -103,6 +102,16 @@ QStringList expectedOperations(bool (*job)(Printer &, const DeskPrintTexts &),
     expected.operations.clear();
     job(expected, texts);
     return expected.operations;
+}
+
+// A desk with a patient and a one-line prescription, ready to print.
+PrescriptionWindow *openFilledDesk(ClinicFixture &fixture) {
+    auto *window = fixture.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+    window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"))->setText(QStringLiteral("张三"));
+    window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓别"))->setText(QStringLiteral("男"));
+    window->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"))
+        ->setPlainText(QStringLiteral("阿莫西林 0.25g"));
+    return window;
 }
 
 } // namespace
@@ -226,21 +235,13 @@ private slots:
 
     // The desk's own printer writes a real PDF named by the number.
     void deskPrintsToPdf() {
-        QTemporaryDir folder;
-        qputenv("KORVAN_PRINT_PDF", folder.path().toUtf8());
+        const PdfFolder folder;
         ClinicFixture fixture;
-        auto *window = fixture.open<PrescriptionWindow>(WorkWindowKind::Prescription);
-        window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"))
-            ->setText(QStringLiteral("张三"));
-        window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓别"))
-            ->setText(QStringLiteral("男"));
-        window->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"))
-            ->setPlainText(QStringLiteral("阿莫西林 0.25g"));
+        PrescriptionWindow *window = openFilledDesk(fixture);
         const QString number =
             window->findChild<QLabel *>(QStringLiteral("透明标签_编号"))->text().mid(3);
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("按钮_打印")),
                           Qt::LeftButton);
-        qunsetenv("KORVAN_PRINT_PDF");
 
         const QString pdf = folder.filePath(number + QStringLiteral("-处方笺.pdf"));
         QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
@@ -251,25 +252,14 @@ private slots:
     // A printout that cannot be written is told, with where it should have gone, and the
     // number stays for the sheet that is printed next.
     void failedPrintoutIsToldAndKeepsTheNumber() {
-        QTemporaryDir dir;
-        QFile blocker(dir.filePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        const QString folder = blocker.fileName() + QStringLiteral("/prints");
-        qputenv("KORVAN_PRINT_PDF", folder.toUtf8());
+        const PdfFolder unwritable(PdfFolder::Unwritable);
+        const QString folder = unwritable.path();
         ClinicFixture fixture;
-        auto *window = fixture.open<PrescriptionWindow>(WorkWindowKind::Prescription);
-        window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"))
-            ->setText(QStringLiteral("张三"));
-        window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓别"))
-            ->setText(QStringLiteral("男"));
-        window->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"))
-            ->setPlainText(QStringLiteral("阿莫西林 0.25g"));
+        PrescriptionWindow *window = openFilledDesk(fixture);
         auto *number = window->findChild<QLabel *>(QStringLiteral("透明标签_编号"));
         const QString before = number->text();
         QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("按钮_打印")),
                           Qt::LeftButton);
-        qunsetenv("KORVAN_PRINT_PDF");
 
         QCOMPARE(fixture.dialogs.messages.size(), 2);
         QCOMPARE(fixture.dialogs.messages[0].text, kReadyA5);

@@ -1,31 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/platform/qt_printer.h"
 #include "clinic/util/paths.h"
+#include "tests/support/pdf_folder.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_root.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPrinterInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QSizeF kA5(148, 210);
 constexpr double kPointsPerTenth = 72.0 / 254.0;
-
-// Points KORVAN_PRINT_PDF at a temporary folder for the life of the object.
-class PdfFolder {
-public:
-    PdfFolder() { qputenv("KORVAN_PRINT_PDF", m_dir.path().toUtf8()); }
-    ~PdfFolder() { qunsetenv("KORVAN_PRINT_PDF"); }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 const PdfReader::Word *findWord(const QList<PdfReader::Word> &words, const QString &text) {
     for (const auto &word : words) {
@@ -121,18 +109,13 @@ private slots:
     }
 
     void aFolderThatCannotBeWrittenGivesNoFileAndSaysWhere() {
-        QTemporaryDir dir;
-        QFile blocker(dir.filePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        const QString folder = blocker.fileName() + QStringLiteral("/prints");
-        qputenv("KORVAN_PRINT_PDF", folder.toUtf8());
+        const PdfFolder unwritable(PdfFolder::Unwritable);
+        const QString folder = unwritable.path();
         RecordingDialogs dialogs;
         QtPrinter printer;
         printer.beginJob({kA5, QStringLiteral("1"), QStringLiteral("处方笺")});
         printer.printLine(QStringLiteral("x"));
         QVERIFY(!printer.endJob());
-        qunsetenv("KORVAN_PRINT_PDF");
         QVERIFY(printer.lastPdfFile().isEmpty());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages[0].text, QStringLiteral("打印失败，没有输出到：\n") + folder +

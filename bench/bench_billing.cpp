@@ -3,9 +3,9 @@
 // a desk whose billing list already holds 200 rows.
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
+#include "clinic/ui/item_list_box.h"
+#include "clinic/ui/report_list.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>

@@ -5,9 +5,9 @@
 #include "bench/support/counting_dialogs.h"
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/main/main_window.h"
 #include "clinic/records/medicine_window.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/pinyin.h"
 
 #include <QFile>

@@ -6,12 +6,12 @@
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/main/main_window.h"
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/drug_usage.h"
 #include "clinic/records/sales_queries.h"
 #include "clinic/records/sales_window.h"
+#include "clinic/ui/report_list.h"
 
 #include <QCoreApplication>
 #include <QDate>

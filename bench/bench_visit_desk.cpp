@@ -7,10 +7,10 @@
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
 #include "clinic/data/statement.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
+#include "clinic/ui/item_list_box.h"
+#include "clinic/ui/report_list.h"
 
 #include <QDate>
 #include <QLineEdit>

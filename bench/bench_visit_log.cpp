@@ -5,9 +5,9 @@
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
 #include "clinic/data/statement.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/main/main_window.h"
 #include "clinic/records/visit_log_window.h"
+#include "clinic/ui/report_list.h"
 
 #include <QLineEdit>
 

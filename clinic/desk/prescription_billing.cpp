@@ -3,12 +3,12 @@
 // prescription entries, the billing list with its totals and the injection card text.
 #include "clinic/desk/prescription_window.h"
 
+#include "clinic/billing/infusion_card_text.h"
+#include "clinic/billing/money.h"
+#include "clinic/billing/prescription_text.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/infusion_card_text.h"
-#include "clinic/desk/item_list_box.h"
-#include "clinic/desk/money.h"
-#include "clinic/desk/prescription_text.h"
-#include "clinic/desk/report_list.h"
+#include "clinic/ui/item_list_box.h"
+#include "clinic/ui/report_list.h"
 
 #include <QLabel>
 #include <QLineEdit>

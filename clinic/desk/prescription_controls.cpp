@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The desk's controls: kinds, positions, captions, initial texts and fonts.
-#include "clinic/desk/drawing_board.h"
-#include "clinic/desk/item_list_box.h"
-#include "clinic/desk/money.h"
+#include "clinic/billing/money.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
+#include "clinic/ui/drawing_board.h"
+#include "clinic/ui/item_list_box.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QApplication>

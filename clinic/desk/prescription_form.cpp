@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The patient form: the sex toggle and the sheet's mouse moves.
-#include "clinic/desk/drawing_board.h"
-#include "clinic/desk/event_hooks.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
+#include "clinic/ui/drawing_board.h"
+#include "clinic/ui/event_hooks.h"
+#include "clinic/ui/item_list_box.h"
 
 #include <QLineEdit>
 

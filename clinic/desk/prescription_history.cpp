@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The desk's visit list: name search, history by date range with its two date boxes and
 // calendars, and loading a clicked visit into the form.
+#include "clinic/billing/money.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/date_calendar.h"
-#include "clinic/desk/event_hooks.h"
-#include "clinic/desk/money.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/date_calendar.h"
+#include "clinic/ui/event_hooks.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The pop-up pick list of the patient fields: past names, departments, addresses, diagnoses.
 #include "clinic/data/recordset.h"
-#include "clinic/desk/drawing_board.h"
-#include "clinic/desk/event_hooks.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/drawing_board.h"
+#include "clinic/ui/event_hooks.h"
+#include "clinic/ui/item_list_box.h"
 #include "clinic/ui/press_elsewhere.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Printing of the prescription desk: the prescription sheet and the infusion card.
+#include "clinic/billing/prescription_text.h"
 #include "clinic/desk/prescription_layout.h"
-#include "clinic/desk/prescription_text.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/platform/qt_printer.h"

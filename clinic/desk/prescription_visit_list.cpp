@@ -6,10 +6,10 @@
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/report_list.h"
 
 #include <QLineEdit>
 

@@ -3,11 +3,11 @@
 // save as template.
 #include "clinic/desk/prescription_window.h"
 
+#include "clinic/billing/prescription_text.h"
 #include "clinic/data/connection.h"
-#include "clinic/desk/prescription_text.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/date_text.h"
 #include "clinic/util/delay_with_messages.h"
 #include "clinic/util/flash_window_frame.h"

@@ -3,10 +3,10 @@
 #include "clinic/desk/prescription_window.h"
 
 #include "clinic/data/recordset.h"
-#include "clinic/desk/drawing_board.h"
-#include "clinic/desk/item_list_box.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
+#include "clinic/ui/drawing_board.h"
+#include "clinic/ui/item_list_box.h"
 #include "clinic/util/date_text.h"
 
 #include <QLabel>

@@ -29,19 +29,19 @@ class QPushButton;
 // Widget types:
 // - edit boxes: QLineEdit; multi-line edit boxes (编辑框_处方, 编辑框_注射卡, 编辑框4):
 //   QPlainTextEdit, whose text holds lines separated by '\n';
-// - list boxes: ItemListBox (clinic/desk/item_list_box.h), a QListView over a light model
+// - list boxes: ItemListBox (clinic/ui/item_list_box.h), a QListView over a light model
 //   of texts with an integer value per item; clear()/addItem() or setItems() for a bulk fill;
 //   signals selectedRowChanged(int) (the user moved the selection) and
 //   itemDoubleClicked(int);
-// - report lists: ReportList (clinic/desk/report_list.h), a QTableView over a light model
+// - report lists: ReportList (clinic/ui/report_list.h), a QTableView over a light model
 //   with the report-list operations (clearRows, addRow, setCell, cell, rowCount,
 //   selectedRow, setSelectedRow, setRows for a bulk fill); signal rowClicked(int) when the
 //   user selects a row with the mouse;
-// - 画板1: DrawingBoard (clinic/desk/drawing_board.h), keeps the lines drawn on it;
+// - 画板1: DrawingBoard (clinic/ui/drawing_board.h), keeps the lines drawn on it;
 // - calendars: QCalendarWidget; labels: QLabel; buttons: QPushButton; 分隔条1: QFrame.
 //
 // Events that Qt does not offer as signals (a left-button press or a double-click in an
-// edit box, a lost focus) are bound with clinic/desk/event_hooks.h:
+// edit box, a lost focus) are bound with clinic/ui/event_hooks.h:
 //   OnLeftButtonPress(编辑框_始, [this] { ... });
 //
 // Each concern connects its own signals in its setupXxx(), called from the constructor

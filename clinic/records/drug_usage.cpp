@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/drug_usage.h"
 
-#include "clinic/desk/money.h"
+#include "clinic/billing/money.h"
 #include "clinic/util/gbk.h"
 
 #include <QHash>

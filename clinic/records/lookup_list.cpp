@@ -3,8 +3,8 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/item_list_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>

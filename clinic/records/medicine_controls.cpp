@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The catalogue's controls: kinds, positions, captions and initial items.
-#include "clinic/desk/report_list.h"
 #include "clinic/records/medicine_window.h"
+#include "clinic/ui/report_list.h"
 
 #include <QComboBox>
 #include <QLabel>

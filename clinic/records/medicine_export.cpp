@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The catalogue's export: the rows the grid shows, under its column titles, as a worksheet.
-#include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/medicine_window.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/xls_writer.h"
 
 #include <QCoreApplication>

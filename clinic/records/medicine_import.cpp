@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The catalogue's import: a chosen workbook's rows become medicines the catalogue lacks.
-#include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/drug_import.h"
 #include "clinic/records/medicine_window.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/paths.h"
 
 void MedicineWindow::ImportDrugsFromExcel() {

@@ -4,10 +4,10 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/event_hooks.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/event_hooks.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/pinyin.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@ class ReportList;
 
 // Every control is a public member named like its objectName, created, placed and captioned
 // by createControls() (medicine_controls.cpp). The grid 超级列表框1 is a ReportList
-// (clinic/desk/report_list.h) with the columns of a yaopin row: yaoname, yongfa, danwei,
+// (clinic/ui/report_list.h) with the columns of a yaopin row: yaoname, yongfa, danwei,
 // danjia, douwei, ping, fenlei.
 class MedicineWindow final : public WorkWindow {
     Q_OBJECT

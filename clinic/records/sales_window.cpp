@@ -3,13 +3,13 @@
 // the visit and medicine usage statistics.
 #include "clinic/records/sales_window.h"
 
-#include "clinic/desk/date_calendar.h"
-#include "clinic/desk/event_hooks.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/drug_usage.h"
 #include "clinic/records/sales_queries.h"
+#include "clinic/ui/date_calendar.h"
+#include "clinic/ui/event_hooks.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/date_number.h"
 #include "clinic/util/date_text.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The templates window's controls: the tab control and, on its three pages, the controls at
 // their places in the tab control's coordinates, with their captions and items.
-#include "clinic/desk/item_list_box.h"
 #include "clinic/records/template_window.h"
+#include "clinic/ui/item_list_box.h"
 #include "clinic/ui/tab_control.h"
 
 #include <QComboBox>

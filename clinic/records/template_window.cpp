@@ -2,13 +2,13 @@
 // The templates window's creation, its lists and the template operations.
 #include "clinic/records/template_window.h"
 
+#include "clinic/billing/prescription_text.h"
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/item_list_box.h"
-#include "clinic/desk/prescription_text.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/lookup_list.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/item_list_box.h"
 #include "clinic/ui/tab_control.h"
 #include "clinic/util/delay_with_messages.h"
 #include "clinic/util/flash_window_frame.h"

@@ -18,7 +18,7 @@ class QPushButton;
 class TabControl;
 
 // Every control is a public member named like its objectName. List boxes are ItemListBox
-// (clinic/desk/item_list_box.h): item text the row's name, item value its ID.
+// (clinic/ui/item_list_box.h): item text the row's name, item value its ID.
 class TemplateWindow final : public WorkWindow {
     Q_OBJECT
 

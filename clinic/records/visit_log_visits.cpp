@@ -3,9 +3,9 @@
 // visits.
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/visit_log_window.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>

@@ -2,10 +2,10 @@
 // The visit log's controls, and the date boxes with their shared calendar.
 #include "clinic/records/visit_log_window.h"
 
-#include "clinic/desk/date_calendar.h"
-#include "clinic/desk/event_hooks.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/date_calendar.h"
+#include "clinic/ui/event_hooks.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/date_number.h"
 #include "clinic/util/date_text.h"
 

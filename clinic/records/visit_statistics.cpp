@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/visit_statistics.h"
 
-#include "clinic/desk/money.h"
+#include "clinic/billing/money.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Picking medicines and templates on the prescription desk: entries, billing, totals, card.
+#include "clinic/billing/infusion_card_text.h"
+#include "clinic/billing/prescription_text.h"
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/infusion_card_text.h"
-#include "clinic/desk/item_list_box.h"
-#include "clinic/desk/prescription_text.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
+#include "clinic/ui/item_list_box.h"
+#include "clinic/ui/report_list.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
 

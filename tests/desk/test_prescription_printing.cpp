@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/data/connection.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_layout.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/platform/recording_printer.h"
+#include "clinic/ui/item_list_box.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/pdf_folder.h"

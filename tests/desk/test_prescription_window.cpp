@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The prescription desk's window: its creation, the patient form and the pick lists.
-#include "clinic/desk/drawing_board.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/drawing_board.h"
+#include "clinic/ui/item_list_box.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/shown_text.h"

@@ -5,10 +5,10 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/item_list_box.h"
+#include "clinic/ui/report_list.h"
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"

@@ -2,8 +2,8 @@
 // The catalogue window over a small known catalogue, with the steps a user takes in it.
 #pragma once
 
-#include "clinic/desk/report_list.h"
 #include "clinic/records/medicine_window.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/pinyin.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/typing.h"

@@ -5,9 +5,9 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/records/template_window.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/item_list_box.h"
 #include "clinic/ui/tab_control.h"
 #include "tests/support/clinic_fixture.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The addresses and diagnosis names of the templates window, and what the prescription desk
 // shows of the templates window's tables.
-#include "clinic/desk/prescription_text.h"
+#include "clinic/billing/prescription_text.h"
 #include "clinic/desk/prescription_window.h"
 #include "tests/records/template_clinic.h"
 #include "tests/support/item_list_clicks.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The medicine catalogue window: its controls, searches and the edits of one row.
-#include "clinic/desk/item_list_box.h"
 #include "clinic/ui/app_globals.h"
+#include "clinic/ui/item_list_box.h"
 #include "tests/records/medicine_catalogue.h"
 #include "tests/support/shown_text.h"
 

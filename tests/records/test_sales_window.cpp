@@ -2,10 +2,10 @@
 // The statistics window as staff use it: its controls, the period presets and the query of
 // the visit tab with its chart, the date pickers, the tab switch and the usage list.
 #include "clinic/data/connection.h"
-#include "clinic/desk/date_calendar.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/sales_window.h"
+#include "clinic/ui/date_calendar.h"
+#include "clinic/ui/report_list.h"
 #include "tests/support/clinic_fixture.h"
 
 #include <QCalendarWidget>

@@ -3,8 +3,8 @@
 // calendar, and the deletion of ticked visits.
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/desk/report_list.h"
 #include "clinic/records/visit_log_window.h"
+#include "clinic/ui/report_list.h"
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/other_copy.h"

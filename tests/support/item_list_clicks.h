@@ -2,7 +2,7 @@
 // Picking an entry of an item list with the mouse, as a user does.
 #pragma once
 
-#include "clinic/desk/item_list_box.h"
+#include "clinic/ui/item_list_box.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Number conversion, rounding and text form of the desk's money values.
-#include "clinic/desk/money.h"
+#include "clinic/billing/money.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/desk/event_hooks.h"
+#include "clinic/ui/event_hooks.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/desk/date_calendar.h"
+#include "clinic/ui/date_calendar.h"
 
 #include "clinic/ui/press_elsewhere.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Money values, prescription entries and the card text, without windows.
-#include "clinic/desk/infusion_card_text.h"
-#include "clinic/desk/money.h"
-#include "clinic/desk/prescription_text.h"
+#include "clinic/billing/infusion_card_text.h"
+#include "clinic/billing/money.h"
+#include "clinic/billing/prescription_text.h"
 
 #include <QTest>
 

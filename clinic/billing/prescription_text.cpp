@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Entries of the prescription text.
-#include "clinic/desk/prescription_text.h"
+#include "clinic/billing/prescription_text.h"
 
 namespace PrescriptionText {
 

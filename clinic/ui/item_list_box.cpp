@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A list box over a light model of item texts with integer values.
-#include "clinic/desk/item_list_box.h"
+#include "clinic/ui/item_list_box.h"
 
 #include <QAbstractListModel>
 

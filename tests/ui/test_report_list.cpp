@@ -2,7 +2,7 @@
 #include "clinic/data/clinic_schema.h"
 #include "clinic/data/connection.h"
 #include "clinic/data/database_template.h"
-#include "clinic/desk/report_list.h"
+#include "clinic/ui/report_list.h"
 #include "clinic/util/paths.h"
 #include "tests/support/temp_root.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The infusion and injection card text.
-#include "clinic/desk/infusion_card_text.h"
+#include "clinic/billing/infusion_card_text.h"
 
-#include "clinic/desk/prescription_text.h"
+#include "clinic/billing/prescription_text.h"
 
 #include <array>
 

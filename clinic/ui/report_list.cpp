@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/desk/report_list.h"
+#include "clinic/ui/report_list.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>

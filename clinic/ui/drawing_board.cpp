@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/desk/drawing_board.h"
+#include "clinic/ui/drawing_board.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -170,7 +170,8 @@ protected:
         while (done < max && m_piece < std::size(m_pieces)) {
             const QByteArrayView piece = m_pieces[m_piece];
             const qint64 n = std::min<qint64>(max - done, piece.size() - m_at);
-            std::memcpy(out + done, piece.data() + m_at, size_t(n));
+            if (n > 0)
+                std::memcpy(out + done, piece.data() + m_at, size_t(n));
             done += n;
             m_at += n;
             if (m_at == piece.size()) {
@@ -528,10 +529,12 @@ WorkbookRead XlsxPackage::read() {
         !inflate(stringsPart, false, stringsXml))
         return {WorksheetCells(), m_error};
 
-    // The shared strings are parsed while the sheet is.
+    // Large shared strings are parsed while the sheet is; small ones after it, on this thread.
     std::future<std::vector<RunResult>> strings;
     if (!stringsXml.isEmpty()) {
-        strings = std::async(std::launch::async, [&] {
+        const auto launch =
+            stringsXml.size() > kBytesPerRun ? std::launch::async : std::launch::deferred;
+        strings = std::async(launch, [&] {
             return parseRuns(stringsXml, QLatin1StringView("sst"), QLatin1StringView("si"),
                              [this](QByteArrayView data, bool wrapped) {
                                  return parseSharedStrings(data, wrapped);

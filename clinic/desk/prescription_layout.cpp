@@ -128,6 +128,29 @@ void printSheetHeading(Printer &printer, const DeskPrintTexts &desk) {
     endFieldLine(printer);
 }
 
+// The rule closing the page, the staff, the fees and, on a printout of several pages, the
+// page's number.
+void printFooter(Printer &printer, const DeskPrintTexts &desk, qsizetype page, qsizetype pages) {
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft, kFooterRuleY);
+    printer.printLine(kRule);
+
+    useFont(printer, kSong, 8);
+    printer.setPosition(kLeft);
+    printer.printLine(QStringLiteral("医生：") + desk.doctor + QStringLiteral("   配药：") +
+                      desk.dispenser + QStringLiteral("   复核：") + desk.checker);
+    useFont(printer, kSong, 8);
+    printer.setPosition(kLeft);
+    printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
+                      desk.otherFees + QStringLiteral("   合计：") + desk.total);
+    if (pages > 1) {
+        const QString pageNumber = QStringLiteral("第%1页/共%2页").arg(page + 1).arg(pages);
+        useFont(printer, kSong, 8);
+        printer.setPosition(CentredX(printer, pageNumber));
+        printer.printLine(pageNumber);
+    }
+}
+
 } // namespace
 
 int CentredX(const Printer &printer, const QString &text) {
@@ -151,33 +174,29 @@ bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
         useFont(printer, kSong, 11);
         printer.setPosition(kLeft);
         printer.print(pages[page].join(QStringLiteral("\r\n")));
+        printFooter(printer, desk, page, pages.size());
     }
-
-    useFont(printer, kSong, 11);
-    printer.setPosition(kLeft, kFooterRuleY);
-    printer.printLine(kRule);
-
-    useFont(printer, kSong, 8);
-    printer.setPosition(kLeft);
-    printer.printLine(QStringLiteral("医生：") + desk.doctor + QStringLiteral("   配药：") +
-                      desk.dispenser + QStringLiteral("   复核：") + desk.checker);
-    useFont(printer, kSong, 8);
-    printer.setPosition(kLeft);
-    printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
-                      desk.otherFees + QStringLiteral("   合计：") + desk.total);
     return printer.endJob();
 }
 
 QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage) {
+    QStringList lines = prescription.split(QStringLiteral("\r\n"));
+    // Empty lines after the last entry print nothing; they never open a page of their own.
+    qsizetype trailingEmpty = 0;
+    while (trailingEmpty < lines.size() && lines[lines.size() - 1 - trailingEmpty].isEmpty())
+        ++trailingEmpty;
+    const QStringList trailing = lines.mid(lines.size() - trailingEmpty);
+    lines.resize(lines.size() - trailingEmpty);
+
     // An entry is a run of lines ended by an empty line.
-    QList<QStringList> entries{{}};
-    for (const QString &line : prescription.split(QStringLiteral("\r\n"))) {
-        entries.last().append(line);
-        if (line.isEmpty())
+    QList<QStringList> entries;
+    bool entryEnded = true;
+    for (const QString &line : lines) {
+        if (entryEnded)
             entries.append(QStringList());
+        entries.last().append(line);
+        entryEnded = line.isEmpty();
     }
-    if (entries.last().isEmpty())
-        entries.removeLast();
 
     QList<QStringList> pages{{}};
     for (const QStringList &entry : entries) {
@@ -188,6 +207,11 @@ QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPa
                 pages.append(QStringList());
             pages.last().append(line);
         }
+    }
+    for (const QString &line : trailing) {
+        if (pages.last().size() == linesPerPage && !pages.last().isEmpty())
+            break;
+        pages.last().append(line);
     }
     return pages;
 }

@@ -180,18 +180,10 @@ bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
 }
 
 QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage) {
-    QStringList lines = prescription.split(QStringLiteral("\r\n"));
-    // Empty lines after the last entry print nothing; they never open a page of their own.
-    qsizetype trailingEmpty = 0;
-    while (trailingEmpty < lines.size() && lines[lines.size() - 1 - trailingEmpty].isEmpty())
-        ++trailingEmpty;
-    const QStringList trailing = lines.mid(lines.size() - trailingEmpty);
-    lines.resize(lines.size() - trailingEmpty);
-
-    // An entry is a run of lines ended by an empty line.
+    // An entry is a run of lines ended by an empty line, which only parts it from the next.
     QList<QStringList> entries;
     bool entryEnded = true;
-    for (const QString &line : lines) {
+    for (const QString &line : prescription.split(QStringLiteral("\r\n"))) {
         if (entryEnded)
             entries.append(QStringList());
         entries.last().append(line);
@@ -200,18 +192,18 @@ QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPa
 
     QList<QStringList> pages{{}};
     for (const QStringList &entry : entries) {
-        if (!pages.last().isEmpty() && pages.last().size() + entry.size() > linesPerPage)
+        const qsizetype printed = entry.size() - (entry.last().isEmpty() ? 1 : 0);
+        if (!pages.last().isEmpty() && pages.last().size() + printed > linesPerPage)
             pages.append(QStringList());
         for (const QString &line : entry) {
-            if (pages.last().size() == linesPerPage)
+            if (pages.last().size() == linesPerPage) {
+                // The end of the page parts the entries already: an empty line opens no page.
+                if (line.isEmpty())
+                    continue;
                 pages.append(QStringList());
+            }
             pages.last().append(line);
         }
-    }
-    for (const QString &line : trailing) {
-        if (pages.last().size() == linesPerPage && !pages.last().isEmpty())
-            break;
-        pages.last().append(line);
     }
     return pages;
 }

@@ -129,9 +129,14 @@ private slots:
         }
         QCOMPARE(chunks.size(), 2);
         QVERIFY(chunkAt[0] < pageAt && pageAt < chunkAt[1]);
-        QCOMPARE(chunks.join(QStringLiteral("\r\n")), desk.prescription);
+        // Every medicine once, in order; only an empty line may fall at the page's end.
+        const auto medicines = [](const QString &text) {
+            return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        };
+        QCOMPARE(medicines(chunks.join(QStringLiteral("\r\n"))), medicines(desk.prescription));
         // The first page ends with a whole entry and is full: the next entry would not fit.
-        QVERIFY(chunks[0].endsWith(QStringLiteral("10mg\r\n")));
+        QVERIFY(chunks[0].endsWith(QStringLiteral("10mg")) ||
+                chunks[0].endsWith(QStringLiteral("10mg\r\n")));
         const int firstPageLines = int(chunks[0].count(QStringLiteral("\r\n"))) + 1;
         QVERIFY(firstPageLines < 40);
         // The second page begins with the heading of the first, number included.
@@ -212,6 +217,9 @@ private slots:
             << "甲\r\n一\r\n二\r\n三\r\n\r\n"
             << 3 << QList<QStringList>{{"甲", "一", "二"}, {"三", "", ""}};
         QTest::newRow("empty text") << "" << 5 << QList<QStringList>{{""}};
+        QTest::newRow("an entry's parting line need not fit")
+            << "甲\r\n用\r\n\r\n乙\r\n用\r\n\r\n"
+            << 5 << QList<QStringList>{{"甲", "用", "", "乙", "用"}};
         QTest::newRow("trailing empty lines of a full page are dropped")
             << "甲\r\n\r\n乙\r\n\r\n"
             << 4 << QList<QStringList>{{"甲", "", "乙", ""}};

@@ -271,6 +271,8 @@ private:
     enum class PickSource { PastNames, Departments, Addresses, Diagnoses };
     QStringList pickListEntries(PickSource source);
     void OpenPickList(QLineEdit *field, PickSource source);
+    void OnPickListKey(QLineEdit *field, PickSource source);
+    bool PickListKey(int key);
     void TakePickListChoice(int row);
     void HidePickList();
     // The strip of the sheet between the opening field and the list, which the mouse crosses

@@ -133,6 +133,7 @@ private slots:
     void cardHoldsInjectedEntries();
     void templatePickAppendsWithoutBilling();
     void pickWithoutSelectionOrRowDoesNothing();
+    void returnPicksTheSelectedEntry();
     void shippedTemplatesReadRightOnTheSheetAndTheCard_data();
     void shippedTemplatesReadRightOnTheSheetAndTheCard();
     void shippedTemplateThenAnInfusionGivesTheRightCard_data();
@@ -392,6 +393,33 @@ void TestPrescriptionBilling::templatePickAppendsWithoutBilling() {
     QCOMPARE(desk.totalLabel->text(), label);
     QCOMPARE(desk.grandTotal->text(), grand);
     QCOMPARE(desk.cardText(), card);
+}
+
+// Without the mouse: Down and Up walk a list, Return on the selected entry does what a
+// double-click does; Return without a selection adds nothing.
+void TestPrescriptionBilling::returnPicksTheSelectedEntry() {
+    Desk desk({{"A 1支", "口服", "2"}, {"B 1盒", "外用", "3"}},
+              {{"感冒方", "麻黄 10g", "个人组套"}});
+    QVERIFY(desk.ready);
+    desk.medicines_->setFocus();
+    QTest::keyClick(desk.medicines_, Qt::Key_Return);
+    QVERIFY(desk.prescriptionText().isEmpty());
+    QTest::keyClick(desk.medicines_, Qt::Key_Down);
+    QTest::keyClick(desk.medicines_, Qt::Key_Down);
+    QTest::keyClick(desk.medicines_, Qt::Key_Up);
+    QVERIFY(desk.prescriptionText().isEmpty());
+    const QString first = desk.medicines_->itemText(desk.medicines_->selectedRow());
+    QTest::keyClick(desk.medicines_, Qt::Key_Return);
+    QCOMPARE(desk.billing->rowCount(), 1);
+    QCOMPARE(desk.billingRow(0).at(0), first);
+    QVERIFY(desk.prescriptionText().startsWith(first + CrLf));
+
+    QTest::mouseClick(desk.button("按钮16"), Qt::LeftButton);
+    desk.templates_->setFocus();
+    QTest::keyClick(desk.templates_, Qt::Key_Down);
+    QTest::keyClick(desk.templates_, Qt::Key_Enter);
+    QVERIFY(desk.prescriptionText().endsWith("感冒方\r\n   用法：麻黄 10g\r\n\r\n"));
+    QCOMPARE(desk.billing->rowCount(), 1);
 }
 
 void TestPrescriptionBilling::pickWithoutSelectionOrRowDoesNothing() {

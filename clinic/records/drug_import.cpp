@@ -27,6 +27,16 @@ QString refusalReason(const QStringList &values, const QString &engineError) {
     return QStringLiteral("数据库拒绝：") + engineError;
 }
 
+// A name as the catalogue's column compares it: A to Z without case, every other character
+// as it stands.
+QString catalogueKey(QString name) {
+    for (QChar &c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return name;
+}
+
 } // namespace
 
 DrugImport importDrugRows(Connection &connection, Recordset &recordset,
@@ -45,7 +55,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
         return import;
     }
     for (recordset.first(); !recordset.endReached(); recordset.next())
-        names.insert(recordset.text(u"yaoname"));
+        names.insert(catalogueKey(recordset.text(u"yaoname")));
     recordset.close();
     for (int row = 1; row <= cells.lastRow(); ++row) {
         QString cell[kColumns + 1];
@@ -58,7 +68,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
         import.gridRows << values;
 
         // Checked row by row, so that a name twice in the sheet finds its first row.
-        if (names.contains(name)) {
+        if (names.contains(catalogueKey(name))) {
             ++import.present;
             continue;
         }
@@ -69,7 +79,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                                               "douwei,ping,fenlei) VALUES (?,?,?,?,?,?,?)"),
                                bound)) {
             ++import.inserted;
-            names.insert(name);
+            names.insert(catalogueKey(name));
         } else {
             import.refused.append({row, refusalReason(values, connection.lastError())});
         }

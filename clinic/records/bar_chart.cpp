@@ -109,8 +109,10 @@ void BarChart::redraw() {
         m_days->remove(day);
     const int count = int(m_values.size());
     m_days->setRange(-0.5, std::max(count, 1) - 0.5);
-    // An axis without categories would draw its title in the chart's top left corner.
+    // An axis without categories would draw its title in the chart's top left corner, and
+    // its line where the last period's axis stood: an empty period shows no day axis.
     m_days->setTitleVisible(count > 0);
+    m_days->setVisible(count > 0);
     if (count == 0)
         return;
     auto *amounts = new QBarSet(m_amounts->titleText());

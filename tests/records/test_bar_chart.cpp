@@ -95,6 +95,8 @@ void TestBarChart::drawing() {
     QVERIFY(dates && amounts && series);
     QTEST(dates->count(), "datesShown");
     QCOMPARE(dates->isTitleVisible(), bars > 0);
+    // No day axis without days: its line would stay where the last period's stood.
+    QCOMPARE(dates->isVisible(), bars > 0);
     QCOMPARE(amounts->titleFont().family(), QStringLiteral("微软雅黑"));
     if (bars > 0)
         QCOMPARE(dates->categoriesLabels().first(), "2024-01-01");
@@ -138,6 +140,7 @@ void TestBarChart::anEmptyPeriodLeavesNoOldMarks() {
     const QStringList texts = drawnTexts(*chart);
     for (const QString &old : {"2024-03-10", "2024-03-12", "1000.25", "3000.75", "4000", "2000"})
         QVERIFY2(!texts.contains(old), qPrintable(texts.join(u'|')));
+    QVERIFY(!chart->chart()->axes(Qt::Horizontal).value(0)->isVisible());
 }
 
 QTEST_MAIN(TestBarChart)

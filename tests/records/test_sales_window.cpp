@@ -100,6 +100,7 @@ class TestSalesWindow : public QObject {
 
 private slots:
     void anUnreadPeriodIsSaidAndTheChartKept();
+    void aTypedStartIsReadAsADate();
     void controls_data();
     void controls();
     void creationShowsTheLastTenDays();
@@ -387,6 +388,21 @@ void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
     QCOMPARE(s.bars(), bars);
     QCOMPARE(s.w->标签1->text(), line);
     QCOMPARE(s.w->柱状图控件1->maximum(), qint64(12));
+}
+
+// A start typed with slashes is a date, not the number 2024: an earlier end picked after it
+// is refused.
+void TestSalesWindow::aTypedStartIsReadAsADate() {
+    SalesDesk s({});
+    s.w->编辑框_始->setText("2024/3/5");
+    pressIn(s.w->编辑框_终);
+    pickDate(s.w->月历1, QDate(2024, 3, 4));
+    QCOMPARE(s.f.dialogs.texts(), QStringList{"结束日期不能小于开始日期"});
+    QCOMPARE(s.w->编辑框_终->text(), "2024/3/5");
+    s.f.dialogs.messages.clear();
+    pickDate(s.w->月历1, QDate(2024, 3, 6));
+    QVERIFY(s.f.dialogs.messages.isEmpty());
+    QCOMPARE(s.w->编辑框_终->text(), "2024-03-06");
 }
 
 QTEST_MAIN(TestSalesWindow)

@@ -119,8 +119,8 @@ void TestBarChart::barsShowTheirValuesWhole() {
         chart->setBar(k, values[k], QStringLiteral("2024-03-0%1").arg(k + 1));
     QTest::qWait(50);
     const QStringList texts = drawnTexts(*chart);
-    for (const QString &whole : {"12345.67", "1234567.89", "0.05", "98765432.1"})
-        QVERIFY2(texts.contains(whole), qPrintable(texts.join(u'|')));
+    for (const char *whole : {"12345.67", "1234567.89", "0.05", "98765432.1"})
+        QVERIFY2(texts.contains(QString::fromUtf8(whole)), qPrintable(texts.join(u'|')));
 }
 
 // A period with bars, then one without: neither the dates nor the values of the first stay.
@@ -138,8 +138,8 @@ void TestBarChart::anEmptyPeriodLeavesNoOldMarks() {
     chart->setBarCount(0);
     QTest::qWait(50);
     const QStringList texts = drawnTexts(*chart);
-    for (const QString &old : {"2024-03-10", "2024-03-12", "1000.25", "3000.75", "4000", "2000"})
-        QVERIFY2(!texts.contains(old), qPrintable(texts.join(u'|')));
+    for (const char *old : {"2024-03-10", "2024-03-12", "1000.25", "3000.75", "4000", "2000"})
+        QVERIFY2(!texts.contains(QString::fromUtf8(old)), qPrintable(texts.join(u'|')));
     QVERIFY(!chart->chart()->axes(Qt::Horizontal).value(0)->isVisible());
 }
 

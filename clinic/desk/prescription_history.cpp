@@ -69,6 +69,11 @@ void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QStri
 }
 
 void PrescriptionWindow::LoadVisit(int row) {
+    // A row that could not be read names no visit: the form keeps its own, and its row.
+    if (!超级列表框_门诊日志->isRowRead(row)) {
+        超级列表框_门诊日志->setSelectedRow(AppGlobals::VisitListSelectedRow);
+        return;
+    }
     const QString id = 超级列表框_门诊日志->cell(row, 5);
     // A visit that cannot be read must not empty the form: a save would then blank it.
     if (!readVisits(QStringLiteral("select * from 门诊日志 where ID = ?"), {id.toLongLong()}))

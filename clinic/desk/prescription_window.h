@@ -15,6 +15,7 @@
 
 class DrawingBoard;
 class ItemListBox;
+class VisitPages;
 class ReportList;
 class QCalendarWidget;
 class QFrame;
@@ -222,7 +223,14 @@ private:
     // Reads the rows of the list of every visit as they are shown, apart from 记录集1, which
     // a handler may hold open meanwhile.
     Recordset m_listReader;
+    // The pages of the list of every visit read so far.
+    std::shared_ptr<VisitPages> m_everyVisitPages;
     void showEveryVisit(qint64 newest, int visits);
+    // Rows read for a list as it is shown; null (they could not be read) is reported once the
+    // paint is over.
+    std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
+    void reportUnreadRows();
+    bool m_unreadRowsReported = false;
     void showSearchedVisits(std::vector<qint64> ids);
     // The visit's row in the list, -1 when it is not listed.
     int rowOfListedVisit(qint64 id);
@@ -258,7 +266,10 @@ private:
 
     // Pick lists (prescription_pick_lists.cpp).
     enum class PickSource { PastNames, Departments, Addresses, Diagnoses };
+    // The departments, addresses or diagnoses.
     QStringList pickListEntries(PickSource source);
+    // False when the visits could not be read (said so).
+    bool fillPastNames();
     void OpenPickList(QLineEdit *field, PickSource source);
     void TakePickListChoice(int row);
     void HidePickList();

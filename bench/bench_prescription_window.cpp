@@ -121,7 +121,7 @@ DESK_BENCHMARK(BM_BareReadOfTheFirstNames);
 int main(int argc, char **argv) {
     visits = visitsToBenchmark(argc, argv, visits);
     const auto summary = [](const TimingReporter &times) {
-        const std::string runs = "/min_time:0.300/repetitions:5";
+        const std::string runs = "/min_time:0.300/repeats:5";
         std::printf("%d visits, each action up to its first paint beside a bare sqlite3 run of "
                     "its statements (medians, ms):\n",
                     visits);

@@ -103,6 +103,13 @@ void BM_SearchOneSurname(benchmark::State &state) {
         [](QLineEdit *search) { search->insert(QStringLiteral("张")); });
 }
 
+// A full name pasted into the empty box: one change that matches every name.
+void BM_SearchPastedFullName(benchmark::State &state) {
+    timeSearchKeystroke(
+        state, [](QLineEdit *search) { search->clear(); },
+        [](QLineEdit *search) { search->insert(QStringLiteral("张伟伟")); });
+}
+
 // The keystroke that completes a full name typed one character at a time.
 void BM_SearchFullName(benchmark::State &state) {
     timeSearchKeystroke(
@@ -239,14 +246,18 @@ qsizetype bareFirstPage(Connection &db, std::vector<qint64> ids) {
 
 // What a name search reads at once: the IDs of the visits whose name contains the name, then
 // the first page the list shows, by their IDs.
-qsizetype bareSearch(Connection &db, const QString &name) {
+std::vector<qint64> bareNamedIds(Connection &db, const QString &name) {
     Statement named(db.handle(), VisitListQueries::visitsNamed);
     named.bind({QLatin1Char('%') + name + QLatin1Char('%')});
     std::vector<qint64> ids;
     while (named.step() == SQLITE_ROW)
         ids.push_back(sqlite3_column_int64(named.handle(), 0));
     std::sort(ids.begin(), ids.end(), std::greater<>());
-    return bareFirstPage(db, std::move(ids));
+    return ids;
+}
+
+qsizetype bareSearch(Connection &db, const QString &name) {
+    return bareFirstPage(db, bareNamedIds(db, name));
 }
 
 void BM_BareSearchOneSurname(benchmark::State &state) {
@@ -259,6 +270,19 @@ void BM_BareSearchFullName(benchmark::State &state) {
     Connection &db = deskDatabase();
     for (auto _ : state)
         benchmark::DoNotOptimize(bareSearch(db, QStringLiteral("张伟伟")));
+}
+
+// What a keystroke that adds to the name reads when nothing was stored since the last one:
+// whether anything was, then the first page of the visits it keeps, by their IDs.
+void BM_BareNarrowedSearch(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    const std::vector<qint64> ids = bareNamedIds(db, QStringLiteral("张伟伟"));
+    for (auto _ : state) {
+        Statement version(db.handle(), QStringLiteral("PRAGMA data_version"));
+        version.step();
+        benchmark::DoNotOptimize(sqlite3_column_int64(version.handle(), 0));
+        benchmark::DoNotOptimize(bareFirstPage(db, ids));
+    }
 }
 
 qint64 newestVisit(Connection &db) {
@@ -334,6 +358,7 @@ void BM_BareUpdateVisit(benchmark::State &state) {
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)
 
 DESK_BENCHMARK(BM_SearchOneSurname);
+DESK_BENCHMARK(BM_SearchPastedFullName);
 DESK_BENCHMARK(BM_SearchFullName);
 DESK_BENCHMARK(BM_EmptySearchBox);
 DESK_BENCHMARK(BM_ScrollToOldestVisit);
@@ -344,6 +369,7 @@ DESK_BENCHMARK(BM_SettleSelectedVisit);
 DESK_BENCHMARK(BM_SaveNewVisit);
 DESK_BENCHMARK(BM_BareSearchOneSurname);
 DESK_BENCHMARK(BM_BareSearchFullName);
+DESK_BENCHMARK(BM_BareNarrowedSearch);
 DESK_BENCHMARK(BM_BareCountAndFirstPage);
 DESK_BENCHMARK(BM_BareOldestPage);
 DESK_BENCHMARK(BM_BareReadEveryVisit);
@@ -364,7 +390,8 @@ int main(int argc, char **argv) {
             const char *goal;
         } pairs[] = {
             {"search keystroke, one surname", "BM_SearchOneSurname", "BM_BareSearchOneSurname", ""},
-            {"search keystroke, full name", "BM_SearchFullName", "BM_BareSearchFullName",
+            {"full name pasted", "BM_SearchPastedFullName", "BM_BareSearchFullName", ""},
+            {"search keystroke, full name", "BM_SearchFullName", "BM_BareNarrowedSearch",
              "under 50"},
             {"empty the search box", "BM_EmptySearchBox", "BM_BareCountAndFirstPage", ""},
             {"scroll to the oldest visit", "BM_ScrollToOldestVisit", "BM_BareOldestPage",
@@ -375,7 +402,7 @@ int main(int argc, char **argv) {
             {"settle a selected visit", "BM_SettleSelectedVisit", "BM_BareUpdateVisit", ""},
             {"save a new visit", "BM_SaveNewVisit", "BM_BareInsertVisit", ""},
         };
-        const std::string runs = "/min_time:0.300/repetitions:5";
+        const std::string runs = "/min_time:0.300/repeats:5";
         for (const auto &pair : pairs) {
             const double desk = times.time(pair.desk + runs);
             const double bare = times.time(pair.bare + runs);

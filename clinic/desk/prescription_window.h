@@ -2,6 +2,7 @@
 // The prescription desk: a visit's form, pricing, settlement, saving and printing.
 #pragma once
 
+#include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
@@ -220,6 +221,13 @@ private:
     qint64 m_newestListed = 0;
     // The IDs a name search listed, newest first.
     std::vector<qint64> m_searchedIds;
+    // The visits (ID, name) whose names matched the last search that matched every name, the
+    // rows of them the last search listed (newest first) and its name, and what had been
+    // stored when it was read.
+    std::shared_ptr<const ResultTable> m_nameMatches;
+    std::vector<int> m_nameMatchRows;
+    QString m_nameMatchesFor;
+    Connection::ChangeStamp m_nameMatchesStamp;
     // Reads the rows of the list of every visit as they are shown, apart from 记录集1, which
     // a handler may hold open meanwhile.
     Recordset m_listReader;

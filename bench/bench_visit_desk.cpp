@@ -30,8 +30,10 @@ CountingDialogs dialogs;
 
 // Fails the benchmark when a box was shown since `before` (the count at its start).
 void reportMessages(benchmark::State &state, int before) {
-    if (dialogs.count > before)
+    if (dialogs.count > before) {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(dialogs.lastText));
         state.SkipWithError("a message box was shown");
+    }
 }
 
 // About a hundred visits a day from 2018 on, oldest first, under twenty surnames.
@@ -193,7 +195,9 @@ void BM_SettleSelectedVisit(benchmark::State &state) {
     const int before = dialogs.count;
     selectSearchedVisit(d);
     d.desk->编辑框_电话->setText(QStringLiteral("13800138000"));
-    // A settlement needs a billed medicine.
+    // A settlement needs a billed medicine, which adds to the prescription: each repetition
+    // starts from the same one.
+    d.desk->编辑框_处方->clear();
     d.desk->列表框_药品->setSelectedRow(0);
     d.desk->AddMedicineToPrescription();
     for (auto _ : state) {

@@ -55,8 +55,8 @@ bool narrowsSearch(const QString &previous, const QString &next) {
 } // namespace
 
 // The empty name matches every visit: the list of every visit, read as it is shown. A
-// keystroke that adds to the name, while nothing was stored meanwhile, narrows the visits the
-// last search found instead of matching every name again.
+// keystroke that adds to the name of the search listed, while nothing was stored meanwhile,
+// narrows the visits listed instead of matching every name again.
 void PrescriptionWindow::SearchVisitsByName(const QString &name) {
     if (name.isEmpty()) {
         ReloadVisitList();
@@ -64,8 +64,8 @@ void PrescriptionWindow::SearchVisitsByName(const QString &name) {
     }
     const Connection::ChangeStamp stamp = 数据库连接1.changeStamp();
     std::vector<int> rows;
-    if (m_nameMatches && stamp.sameAs(m_nameMatchesStamp) &&
-        narrowsSearch(m_nameMatchesFor, name)) {
+    if (m_nameMatches && m_listing == VisitListing::Search && m_listedName == m_nameMatchesFor &&
+        stamp.sameAs(m_nameMatchesStamp) && narrowsSearch(m_nameMatchesFor, name)) {
         for (int row : m_nameMatchRows)
             if (m_nameMatches->textAt(row, 1).contains(name))
                 rows.push_back(row);

@@ -6,8 +6,9 @@
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
-
+#include <QPointer>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <vector>
@@ -203,6 +204,33 @@ QStringList titlesOf(const QList<ReportColumn> &columns) {
         titles.append(column.title);
     return titles;
 }
+
+// Draws a number column's cells; a value wider than its column widens the column, so that
+// a number is never cut short. Only the cells on screen are measured, as they are drawn.
+class WholeNumberDelegate final : public QStyledItemDelegate {
+public:
+    explicit WholeNumberDelegate(QTableView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int needed = sizeHint(option, index).width();
+        const int column = index.column();
+        if (needed <= m_view->columnWidth(column))
+            return;
+        // Not from within the paint: the new width lays the view out again.
+        QMetaObject::invokeMethod(
+            m_view,
+            [view = QPointer<QTableView>(m_view), column, needed] {
+                if (view && view->columnWidth(column) < needed)
+                    view->setColumnWidth(column, needed);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QTableView *m_view;
+};
 } // namespace
 
 ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, TickBoxes tickBoxes)
@@ -229,6 +257,8 @@ ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, Tick
             setColumnHidden(i, true);
         else
             setColumnWidth(i, columns[i].width);
+        if (columns[i].content == ReportColumn::Number)
+            setItemDelegateForColumn(i, new WholeNumberDelegate(this));
     }
     // Rows that could not be read are read again when the list is scrolled to show them.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,

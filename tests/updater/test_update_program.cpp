@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The built updater run as a program in a temporary program folder against a local server.
-#include "tests/updater/http_test_server.h"
+#include "tests/support/http_test_server.h"
 #include "tests/updater/zip_builder.h"
 
 #include <QDirIterator>
@@ -187,9 +187,8 @@ void TestUpdateProgram::failedDownloadChangesNothing() {
     const QMap<QString, QString> before = folder.snapshot();
 
     QByteArray messages;
-    QCOMPARE(
-        folder.runUpdater(reachable ? server.address() : server.unreachableAddress(), &messages),
-        0);
+    QCOMPARE(folder.runUpdater(reachable ? server.address() : server.unusedAddress(), &messages),
+             0);
 
     // One message says why; the installed clinic starts and skips its update check.
     QCOMPARE(messages.count("Message: "), 1);

@@ -19,8 +19,10 @@ private slots:
     // A lock held for a moment makes the save wait, not fail.
     void saveWaitsForAShortLock() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         OtherCopy other;
+        QVERIFY(other.ready);
         other.releaseAfter(std::chrono::milliseconds(300));
         desk.click("按钮_保存日志");
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
@@ -31,10 +33,12 @@ private slots:
     // A lock that outlasts the busy time-out: the save says so in Chinese and keeps the form.
     void saveThatStillFailsSaysWhyAndKeepsTheForm() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.db().setBusyTimeout(200);
         desk.fillForm(patient);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.click("按钮_保存日志");
         }
         QCOMPARE(desk.f.dialogs.messages.size(), 1);
@@ -51,10 +55,12 @@ private slots:
     // the staff that the clinic has no visits.
     void listThatCannotBeReadSaysSoInsteadOfShowingNoVisits() {
         VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
         QCOMPARE(desk.visits->rowCount(), 1);
         desk.db().setBusyTimeout(200);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.w->ReloadVisitList();
         }
         QCOMPARE(desk.f.dialogs.texts(),
@@ -66,10 +72,12 @@ private slots:
     // A visit that cannot be read leaves the form as it was, so that no save blanks a visit.
     void visitThatCannotBeReadLeavesTheForm() {
         VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
         desk.db().setBusyTimeout(200);
         desk.fillForm(patient);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.clickVisit(0);
         }
         QCOMPARE(desk.f.dialogs.texts(),

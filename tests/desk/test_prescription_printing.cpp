@@ -236,6 +236,7 @@ private slots:
     // The desk's own printer writes a real PDF named by the number.
     void deskPrintsToPdf() {
         const PdfFolder folder;
+        QVERIFY(folder.ready);
         ClinicFixture fixture;
         PrescriptionWindow *window = openFilledDesk(fixture);
         const QString number =
@@ -253,6 +254,7 @@ private slots:
     // number stays for the sheet that is printed next.
     void failedPrintoutIsToldAndKeepsTheNumber() {
         const PdfFolder unwritable(PdfFolder::Unwritable);
+        QVERIFY(unwritable.ready);
         const QString folder = unwritable.path();
         ClinicFixture fixture;
         PrescriptionWindow *window = openFilledDesk(fixture);

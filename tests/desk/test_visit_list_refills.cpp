@@ -110,6 +110,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, newName);
         VisitDesk desk({}, {{"甲药 1g", "12.5"}});
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         QLineEdit *searchBox = desk.edit("编辑框_查姓名");
@@ -158,6 +159,7 @@ private slots:
     // search box asks for, here every visit, with that visit's row highlighted.
     void historyThenSaveShowWhatAFullReloadShows() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         VisitDesk::replaceText(desk.edit("编辑框_始"), "2018-5-12");
@@ -202,6 +204,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, plan);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         Recordset rs;
         rs.bind(&desk.db());
@@ -217,6 +220,7 @@ private slots:
     // oldest visit.
     void scrollingToTheEndReachesTheOldestVisit() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         QCOMPARE(desk.visits->rowCount(), kVisits);
@@ -235,6 +239,7 @@ private slots:
     // next save lists them with its own, as a full reload does, and nothing is shown twice.
     void anotherCopySavingMeanwhile() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         Connection other;

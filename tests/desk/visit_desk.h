@@ -68,6 +68,7 @@ public:
         calendar1 = w->findChild<QCalendarWidget *>(QStringLiteral("月历1"));
         calendar2 = w->findChild<QCalendarWidget *>(QStringLiteral("月历2"));
         QVERIFY(visits && billing && prescription && card && calendar1 && calendar2);
+        ready = true;
     }
 
     Connection &db() { return f.main.数据库连接1; }
@@ -137,4 +138,5 @@ public:
     QPlainTextEdit *card = nullptr;
     QCalendarWidget *calendar1 = nullptr;
     QCalendarWidget *calendar2 = nullptr;
+    bool ready = false; // every step of the set-up passed
 };

@@ -250,6 +250,7 @@ void TestLogin::startWhileAnotherCopyWrites() {
     bool started = false;
     {
         OtherCopy other;
+        QVERIFY(other.ready);
         if (releaseAfterMs >= 0)
             other.releaseAfter(std::chrono::milliseconds(releaseAfterMs));
         started = main.startClinic();

@@ -364,7 +364,7 @@ void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes() {
     {
         std::optional<OtherCopy> other;
         if (otherCopyHolds)
-            other.emplace(OtherCopy::Lock::Writing);
+            QVERIFY(other.emplace(OtherCopy::Lock::Writing).ready);
         s.click(QStringLiteral("按钮2"));
     }
     QCOMPARE(f.dialogs.messages.size(), 1);

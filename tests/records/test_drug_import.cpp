@@ -282,6 +282,7 @@ private slots:
         DrugImport import;
         {
             OtherCopy other(OtherCopy::Lock::Writing);
+            QVERIFY(other.ready);
             if (releaseAfterMs >= 0)
                 other.releaseAfter(std::chrono::milliseconds(releaseAfterMs));
             import = importDrugRows(clinic.connection, clinic.recordset, cells);

@@ -69,6 +69,7 @@ private slots:
     // The titles first, then the shown rows; an empty cell is a BLANK record.
     void writesTheShownGrid() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("目录.xls"));
         c.f.dialogs.fileAnswers << path;
@@ -107,6 +108,7 @@ private slots:
         QFETCH(QString, proposed);
         QFETCH(int, rows);
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         TypeText(c.w->编辑框_查询, search);
         QTemporaryDir dir;
         const QString path = dir.filePath(proposed);
@@ -126,6 +128,7 @@ private slots:
 
     void cancelWritesNothingAndSaysNothing() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         QTest::mouseClick(c.w->按钮_导出, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.saveDialogs.size(), 1);
         QVERIFY(c.f.dialogs.messages.isEmpty());
@@ -133,6 +136,7 @@ private slots:
 
     void existingFileIsReplacedEntirely() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         TypeText(c.w->编辑框_查询, QStringLiteral("xyz"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.xls"));
@@ -156,6 +160,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, reason);
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         c.f.dialogs.fileAnswers << path;
         QTest::mouseClick(c.w->按钮_导出, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(),
@@ -167,6 +172,7 @@ private slots:
     // half-written file is left in the folder.
     void writeFailingPartWayKeepsTheOldFile() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("数据共2条.xls"));
         writeFile(path, "previous export");

@@ -23,6 +23,7 @@ class TestMedicineImport : public QObject {
 private slots:
     void cancelChangesNothing() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         const CatalogueRows before = c.storedRows();
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.openDialogs.size(), 1);
@@ -36,6 +37,7 @@ private slots:
     // sheet's rows that were present do not show twice, and nothing is said.
     void importedRowsShowInTheGrid() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         c.f.dialogs.fileAnswers << fixture(QStringLiteral("import_rows.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QVERIFY(c.f.dialogs.messages.isEmpty());
@@ -52,6 +54,7 @@ private slots:
     void ownExportComesBackShifted() {
         MedicineCatalogue c({{"甘草", "", "g", "0.08", "C4", "中药"},
                              {"维生素C片 100mg", "口服", "瓶", "2", "E1", "西成药·维生素激素"}});
+        QVERIFY(c.ready);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("数据共2条.xls"));
         c.f.dialogs.fileAnswers << file << file;
@@ -73,6 +76,7 @@ private slots:
     // A file that cannot be read is named with its reason; the grid keeps what it showed.
     void unreadableFileKeepsTheGrid() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         ReplaceText(c.w->编辑框_查询, QStringLiteral("zsy"));
         const QStringList shown = c.shownNames();
         QCOMPARE(shown.size(), 2);
@@ -93,6 +97,7 @@ private slots:
 
     void refusedRowsAreNamed() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         c.f.dialogs.fileAnswers << fixture(QStringLiteral("long_name.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(),

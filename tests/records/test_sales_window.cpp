@@ -50,6 +50,7 @@ public:
         w = f.open<SalesWindow>(WorkWindowKind::Sales);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        ready = true;
     }
 
     Connection &db() { return f.main.connection(); }
@@ -76,6 +77,7 @@ public:
 
     ClinicFixture f;
     SalesWindow *w = nullptr;
+    bool ready = false; // every step of the set-up passed
 };
 
 void pressIn(QWidget *box) {
@@ -146,6 +148,7 @@ void TestSalesWindow::controls() {
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     SalesDesk s({});
+    QVERIFY(s.ready);
     QCOMPARE(s.w->size(), QSize(1300, 800));
     QCOMPARE(s.w->选择夹->geometry(), QRect(16, 11, 1272, 781));
     QCOMPARE(s.w->选择夹->tabText(0), "销售统计");
@@ -172,6 +175,7 @@ void TestSalesWindow::creationShowsTheLastTenDays() {
                  {daysAgo(3), "", ""},
                  {daysAgo(3), "7.25", ""},
                  {daysAgo(0), "30", ""}});
+    QVERIFY(s.ready);
     QCOMPARE(s.w->选择夹->currentIndex(), 0);
     QCOMPARE(s.w->编辑框_始->text(), daysAgo(10));
     QCOMPARE(s.w->编辑框_终->text(), daysAgo(0));
@@ -206,6 +210,7 @@ void TestSalesWindow::presets() {
                  {daysAgo(60), "4", ""},
                  {daysAgo(20), "5", ""},
                  {daysAgo(0), "6", ""}});
+    QVERIFY(s.ready);
     QTest::mouseClick(s.control<QPushButton>(button), Qt::LeftButton);
     QCOMPARE(s.w->编辑框_始->text(), daysAgo(days));
     QCOMPARE(s.w->编辑框_终->text(), daysAgo(0));
@@ -243,6 +248,7 @@ void TestSalesWindow::queryShowsTheTypedPeriod() {
                  {"2024-03-09", "9.99", ""},
                  {"2024-03-02", "10", ""},
                  {"2024-03-09", "3", ""}});
+    QVERIFY(s.ready);
     s.w->编辑框_始->setText(start);
     s.w->编辑框_终->setText(end);
     pressIn(s.w->编辑框_始);
@@ -256,6 +262,7 @@ void TestSalesWindow::queryShowsTheTypedPeriod() {
 
 void TestSalesWindow::visitTabPickPutsTheDateIntoThePressedBox() {
     SalesDesk s({});
+    QVERIFY(s.ready);
     const QString end = s.w->编辑框_终->text();
     pressIn(s.w->编辑框_始);
     QCOMPARE(s.w->月历1->geometry().bottomLeft() + QPoint(0, 1),
@@ -277,6 +284,7 @@ void TestSalesWindow::visitTabPickPutsTheDateIntoThePressedBox() {
 
 void TestSalesWindow::endBeforeStartTakesTheStartDate() {
     SalesDesk s({{"2024-03-05", "10", ""}});
+    QVERIFY(s.ready);
     s.w->编辑框_始->setText("2024-03-05");
     const QStringList barsBefore = s.bars();
     pressIn(s.w->编辑框_终);
@@ -290,6 +298,7 @@ void TestSalesWindow::endBeforeStartTakesTheStartDate() {
 
 void TestSalesWindow::usageTabCalendars() {
     SalesDesk s({});
+    QVERIFY(s.ready);
     s.w->选择夹->setCurrentIndex(1);
     pressIn(s.w->编辑框_始1);
     QVERIFY(s.w->月历3->isVisible());
@@ -314,6 +323,7 @@ void TestSalesWindow::tabSwitches() {
     SalesDesk s({{daysAgo(20), "5", "\r\n阿莫西林胶囊 0.25g×2盒\r\n"},
                  {"", "1", "\r\n无日期药 1g×1盒\r\n"}},
                 {"阿莫西林胶囊 0.25g×24粒=6.5"});
+    QVERIFY(s.ready);
     s.w->选择夹->setCurrentIndex(1);
     QCOMPARE(s.usageRows(), QStringList{"无日期药|1|盒||0"});
     QCOMPARE(s.w->编辑框_始->text(), daysAgo(10));
@@ -340,6 +350,7 @@ void TestSalesWindow::usageQuery() {
                  {"2024-03-04", "", "复方甘草片 100片×9瓶\r\n"}},
                 {"阿莫西林胶囊 0.25g×24粒=6.5", "维生素C片 0.1g×100片=0.5", "10%葡萄糖 250ml=3",
                  "10葡萄糖酸钙 10ml=2"});
+    QVERIFY(s.ready);
     s.w->选择夹->setCurrentIndex(1);
     s.w->编辑框_始1->setText("2024-3-1");
     s.w->编辑框_终1->setText("2024-03-03");

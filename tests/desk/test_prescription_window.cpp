@@ -7,6 +7,7 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/shown_text.h"
 
 #include <QAbstractButton>
@@ -131,7 +132,7 @@ private slots:
     void controlsAsDesigned_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("onSheet");
-        QTest::addColumn<QRect>("at");
+        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QVariant>("text"); // invalid: set at creation, checked elsewhere
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("pixels"); // 0: fitted to the control, checked elsewhere
@@ -193,9 +194,8 @@ private slots:
         row("按钮35", false, {1208, 300, 56, 24}, QStringLiteral("打印"), song, 16);
     }
     void controlsAsDesigned() {
-        QFETCH(QString, name);
+        const auto [name, at] = inventoryRow();
         QFETCH(bool, onSheet);
-        QFETCH(QRect, at);
         QFETCH(QVariant, text);
         QFETCH(QString, face);
         QFETCH(int, pixels);

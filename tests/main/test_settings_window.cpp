@@ -7,6 +7,7 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/util/window_helpers.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/fixed_system_lists.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/typing.h"
@@ -197,9 +198,8 @@ void TestSettingsWindow::controls_data() {
 }
 
 void TestSettingsWindow::controls() {
-    QFETCH(QString, name);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(QString, container);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(QString, over);
     ClinicFixture f;

@@ -3,6 +3,7 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/ui/app_globals.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 
@@ -44,7 +45,7 @@ private slots:
     void controlsAsDesigned_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QRect>("at");
+        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         const auto row = [](const char *name, const char *kind, QRect at, const char *text) {
             QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(kind) << at
@@ -95,9 +96,8 @@ private slots:
         row("标签19", "QLabel", {1009, 733, 184, 24}, "2粒 每日3次 口服");
     }
     void controlsAsDesigned() {
-        QFETCH(QString, name);
+        const auto [name, at] = inventoryRow();
         QFETCH(QString, kind);
-        QFETCH(QRect, at);
         QFETCH(QString, text);
         MedicineCatalogue c;
         QVERIFY(c.ready);

@@ -7,6 +7,7 @@
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/sales_window.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -143,9 +144,8 @@ void TestSalesWindow::controls_data() {
 
 // Places are given within the tab control and hold once the tab control is laid out.
 void TestSalesWindow::controls() {
-    QFETCH(QString, name);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(int, tab);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     SalesDesk s({});
     QVERIFY(s.ready);
@@ -157,7 +157,7 @@ void TestSalesWindow::controls() {
     auto *widget = s.control<QWidget>(name);
     QVERIFY(widget);
     QVERIFY(widget->isVisible());
-    QCOMPARE(QRect(widget->mapTo(s.w->选择夹, QPoint()), widget->size()), geometry);
+    QCOMPARE(placeWithin(widget, s.w->选择夹), geometry);
     if (auto *button = qobject_cast<QPushButton *>(widget))
         QCOMPARE(button->text(), caption);
     if (auto *label = qobject_cast<QLabel *>(widget); label && !caption.isEmpty())

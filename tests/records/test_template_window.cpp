@@ -3,6 +3,8 @@
 // and the template operations.
 #include "clinic/util/flash_window_frame.h"
 #include "tests/records/template_clinic.h"
+#include "tests/support/control_inventory.h"
+#include "tests/support/shown_text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,9 +81,8 @@ private slots:
         row("按钮9删除诊断", 2, {576, 228, 80, 32}, "删除");
     }
     void controlsSitOnTheirTabs() {
-        QFETCH(QString, name);
+        const auto [name, geometry] = inventoryRow();
         QFETCH(int, tab);
-        QFETCH(QRect, geometry);
         QFETCH(QString, caption);
         TemplateClinic clinic;
         QVERIFY(clinic.ready);
@@ -93,19 +94,8 @@ private slots:
         QVERIFY(control);
         QVERIFY(tabs->widget(tab)->isAncestorOf(control));
         QVERIFY(control->isVisible());
-        QCOMPARE(QRect(control->mapTo(tabs, QPoint(0, 0)), control->size()), geometry);
-        QString shown;
-        if (auto *label = qobject_cast<QLabel *>(control))
-            shown = label->text();
-        else if (auto *button = qobject_cast<QPushButton *>(control))
-            shown = button->text();
-        else if (auto *combo = qobject_cast<QComboBox *>(control))
-            shown = combo->currentText();
-        else if (auto *edit = qobject_cast<QLineEdit *>(control))
-            shown = edit->text();
-        else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
-            shown = text->toPlainText();
-        QCOMPARE(shown, caption);
+        QCOMPARE(placeWithin(control, tabs), geometry);
+        QCOMPARE(shownText(control), caption);
     }
 
     void windowHasItsTabsAndTypes() {

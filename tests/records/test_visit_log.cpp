@@ -7,6 +7,7 @@
 #include "clinic/records/visit_log_window.h"
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 
@@ -139,7 +140,7 @@ class TestVisitLog : public QObject {
 private slots:
     void controlsStandWhereTheyShould_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("visible");
         const struct {
@@ -169,8 +170,7 @@ private slots:
                                   << c.visible;
     }
     void controlsStandWhereTheyShould() {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
+        const auto [name, place] = inventoryRow();
         QFETCH(QString, caption);
         QFETCH(bool, visible);
         VisitLog log;

@@ -2,6 +2,7 @@
 // The version check and the carried updater, run on the real program copied into a
 // temporary program folder, against an update server on 127.0.0.1.
 #include "clinic/platform/http_read.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_root.h"
 
@@ -16,11 +17,6 @@ namespace {
 
 const QString BuiltBinDir = qEnvironmentVariable("KORVAN_TEST_BINARY_DIR") + QStringLiteral("/bin");
 const QByteArray FakeUpdater = "#!/bin/sh\necho started > \"$(dirname \"$0\")/update-started\"\n";
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A program folder holding a copy of the clinic program and, when asked, a fake updater
 // that leaves a mark when it is started.
@@ -205,9 +201,9 @@ void TestUpdateCheck::missingUpdaterIsWrittenFromTheBuild() {
     QProcess *process = folder.run({});
     QCOMPARE(process->exitCode(), 0);
     QVERIFY(folder.loginShown());
-    const QByteArray built = readAll(BuiltBinDir + QStringLiteral("/update"));
+    const QByteArray built = readFile(BuiltBinDir + QStringLiteral("/update"));
     QVERIFY(built.size() > 10000);
-    QCOMPARE(readAll(folder.updater()), built);
+    QCOMPARE(readFile(folder.updater()), built);
     QVERIFY(QFileInfo(folder.updater()).isExecutable());
 }
 
@@ -218,7 +214,7 @@ void TestUpdateCheck::existingUpdaterIsNeverRewritten() {
     ProgramFolder folder(true);
     folder.run(server.address());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.updaterMark()), 5000);
-    QCOMPARE(readAll(folder.updater()), FakeUpdater);
+    QCOMPARE(readFile(folder.updater()), FakeUpdater);
 }
 
 // The updater starts the clinic again with its argument after an attempt: that start goes

@@ -3,6 +3,7 @@
 // sees when the file cannot be written.
 #include "clinic/util/gbk.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,17 +43,6 @@ QByteArray worksheet(const QList<QStringList> &table) {
         }
     }
     return bytes + numbers({0x000A, 0});
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 const CatalogueRows kTwoRows = {

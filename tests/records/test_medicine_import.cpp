@@ -3,19 +3,11 @@
 // export read back, and what a user sees for a file that cannot be read or rows refused.
 #include "clinic/util/paths.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/fixture_path.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-namespace {
-
-QString fixture(const QString &name) {
-    return qEnvironmentVariable("KORVAN_TEST_SOURCE_DIR") +
-           QStringLiteral("/tests/records/fixtures/") + name;
-}
-
-} // namespace
 
 class TestMedicineImport : public QObject {
     Q_OBJECT
@@ -38,7 +30,7 @@ private slots:
     void importedRowsShowInTheGrid() {
         MedicineCatalogue c;
         QVERIFY(c.ready);
-        c.f.dialogs.fileAnswers << fixture(QStringLiteral("import_rows.xlsx"));
+        c.f.dialogs.fileAnswers << fixturePath(QStringLiteral("import_rows.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QVERIFY(c.f.dialogs.messages.isEmpty());
         const QStringList shown = c.shownNames();
@@ -98,7 +90,7 @@ private slots:
     void refusedRowsAreNamed() {
         MedicineCatalogue c;
         QVERIFY(c.ready);
-        c.f.dialogs.fileAnswers << fixture(QStringLiteral("long_name.xlsx"));
+        c.f.dialogs.fileAnswers << fixturePath(QStringLiteral("long_name.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(),
                  QStringList{QStringLiteral("1 行未能导入：\n第 2 行：药物名称超过 255 个字符")});

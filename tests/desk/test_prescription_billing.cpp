@@ -10,6 +10,7 @@
 #include "clinic/platform/recording_printer.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
+#include "tests/support/list_items.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,14 +82,8 @@ public:
             cells << billing->cell(row, column);
         return cells;
     }
-    static QStringList texts(const ItemListBox *list) {
-        QStringList all;
-        for (int row = 0; row < list->count(); ++row)
-            all << list->itemText(row);
-        return all;
-    }
-    QStringList medicineTexts() const { return texts(medicines_); }
-    QStringList templateTexts() const { return texts(templates_); }
+    QStringList medicineTexts() const { return itemsOf(medicines_); }
+    QStringList templateTexts() const { return itemsOf(templates_); }
 
     ClinicFixture f;
     bool ready = false; // every step of the set-up passed

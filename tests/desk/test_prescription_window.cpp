@@ -8,6 +8,8 @@
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
+#include "tests/support/list_items.h"
+#include "tests/support/press_in.h"
 #include "tests/support/shown_text.h"
 
 #include <QAbstractButton>
@@ -30,18 +32,6 @@ template <typename T> T *control(QWidget *window, const QString &name) {
     if (found == nullptr)
         qWarning("no control %s", qPrintable(name));
     return found;
-}
-
-QStringList itemsOf(const ItemListBox *list) {
-    QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items << list->itemText(row);
-    return items;
-}
-
-void pressIn(QWidget *field) {
-    QTest::mousePress(field, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 // Clicks where the user would: the press goes to whatever control shows at that point of the

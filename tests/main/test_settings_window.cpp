@@ -9,6 +9,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
 #include "tests/support/fixed_system_lists.h"
+#include "tests/support/list_items.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/typing.h"
 
@@ -56,12 +57,7 @@ public:
     }
     QLineEdit *edit(const QString &name) const { return control<QLineEdit>(name); }
     QComboBox *combo(const QString &name) const { return control<QComboBox>(name); }
-    QStringList items(const QString &name) const {
-        QStringList texts;
-        for (int i = 0; i < combo(name)->count(); ++i)
-            texts << combo(name)->itemText(i);
-        return texts;
-    }
+    QStringList items(const QString &name) const { return itemsOf(combo(name)); }
     // The text a box shows: an edit box's text, a combo box's selected item.
     QString shown(const QString &name) const {
         if (auto *box = w->findChild<QComboBox *>(name))

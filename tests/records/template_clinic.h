@@ -10,6 +10,7 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/ui/tab_control.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/list_items.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -93,12 +94,7 @@ public:
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
-    static QStringList texts(const ItemListBox *list) {
-        QStringList all;
-        for (int row = 0; row < list->count(); ++row)
-            all << list->itemText(row);
-        return all;
-    }
+    static QStringList texts(const ItemListBox *list) { return itemsOf(list); }
 
     // Types text key by key, as an input method commits Chinese characters; '\n' is Return.
     static void type(QWidget *widget, const QString &text) {

@@ -79,8 +79,8 @@ private slots:
              QStringLiteral("西成药·其他")}));
         const int before = clinic.count();
 
-        const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
-                                                     fixturePath(QStringLiteral("import_rows.xlsx")));
+        const DrugImport import = importDrugWorkbook(
+            clinic.connection, clinic.recordset, fixturePath(QStringLiteral("import_rows.xlsx")));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
         QCOMPARE(import.inserted, 4);
         QCOMPARE(import.present, 3);

@@ -4,6 +4,7 @@
 #include "clinic/ui/app_globals.h"
 #include "tests/records/medicine_catalogue.h"
 #include "tests/support/control_inventory.h"
+#include "tests/support/list_items.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 
@@ -25,13 +26,6 @@ const QStringList kCategories = {"西成药·抗生素", "西成药·输液",   
                                  "西成药·内分泌", "西成药·解热镇痛", "西成药·维生素激素",
                                  "西成药·外用",   "西成药·中成药",   "西成药·其他",
                                  "中药",          "收费项目",        "用法"};
-
-QStringList itemsOf(const QComboBox *box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
 
 } // namespace
 
@@ -685,9 +679,7 @@ private slots:
         auto *desk = c.f.main.switchToWorkWindow(WorkWindowKind::Prescription);
         ClinicFixture::settle();
         auto *medicines = desk->findChild<ItemListBox *>(QStringLiteral("列表框_药品"));
-        QStringList offered;
-        for (int row = 0; row < medicines->count(); ++row)
-            offered << medicines->itemText(row);
+        const QStringList offered = itemsOf(medicines);
         QVERIFY(offered.contains(QStringLiteral("碘伏 100ml")));
     }
 

@@ -4,6 +4,7 @@
 #include "clinic/util/flash_window_frame.h"
 #include "tests/records/template_clinic.h"
 #include "tests/support/control_inventory.h"
+#include "tests/support/list_items.h"
 #include "tests/support/shown_text.h"
 
 #include <QApplication>
@@ -107,10 +108,8 @@ private slots:
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
         QCOMPARE(captions, (QStringList{"模板管理", "常用地址维护", "诊断名称维护"}));
-        QStringList types;
-        for (int i = 0; i < clinic.typeBox()->count(); ++i)
-            types << clinic.typeBox()->itemText(i);
-        QCOMPARE(types, (QStringList{"请选择", "个人组套", "中药方剂", "病例模板"}));
+        QCOMPARE(itemsOf(clinic.typeBox()),
+                 (QStringList{"请选择", "个人组套", "中药方剂", "病例模板"}));
     }
 
     void pendingTextIsShownAtEveryOpening() {

@@ -299,7 +299,8 @@ private slots:
     void keepsOnlyTheColumnsAsked() {
         WorkbookLimits limits;
         limits.columns = 1;
-        const WorkbookRead read = readWorkbook(fixturePath(QStringLiteral("lo_values.xls")), limits);
+        const WorkbookRead read =
+            readWorkbook(fixturePath(QStringLiteral("lo_values.xls")), limits);
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.cells.lastColumn(), 1);
         QCOMPARE(read.cells.text(1, 2), QString());

@@ -11,6 +11,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/list_items.h"
+#include "tests/support/typing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -98,14 +99,6 @@ public:
     QLineEdit *otherFees = nullptr;
     QLineEdit *grandTotal = nullptr;
 };
-
-void typeText(QLineEdit *field, const QString &text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 } // namespace
 
@@ -266,7 +259,7 @@ void TestPrescriptionBilling::sameMedicineTwiceGivesTwoEntriesAndRows() {
 void TestPrescriptionBilling::totalsFollowPicksAndOtherFees() {
     Desk desk({{"十元 1盒", "", "10"}, {"五元 1盒", "", "5"}});
     QVERIFY(desk.ready);
-    typeText(desk.otherFees, "3");
+    ReplaceText(desk.otherFees, "3");
     QCOMPARE(desk.grandTotal->text(), "3");
     QVERIFY(desk.pickMedicine("十元 1盒"));
     QVERIFY(desk.pickMedicine("五元 1盒"));
@@ -274,13 +267,13 @@ void TestPrescriptionBilling::totalsFollowPicksAndOtherFees() {
     QCOMPARE(desk.grandTotal->text(), "18");
 
     // Without a typed drug fee the billed sum is the drug fee.
-    typeText(desk.otherFees, "4");
+    ReplaceText(desk.otherFees, "4");
     QVERIFY(desk.drugFee->text().isEmpty());
     QCOMPARE(desk.grandTotal->text(), "19");
     QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：15元");
 
-    typeText(desk.drugFee, "12元");
-    typeText(desk.otherFees, "0.125");
+    ReplaceText(desk.drugFee, "12元");
+    ReplaceText(desk.otherFees, "0.125");
     QCOMPARE(desk.grandTotal->text(), "12.13");
 }
 
@@ -334,9 +327,9 @@ void TestPrescriptionBilling::sheetShowsTheFeesOfTheBill() {
     for (const QString &pick : picks)
         QVERIFY(desk.pickMedicine(pick));
     if (!drugFee.isEmpty())
-        typeText(desk.drugFee, drugFee);
+        ReplaceText(desk.drugFee, drugFee);
     if (!otherFees.isEmpty())
-        typeText(desk.otherFees, otherFees);
+        ReplaceText(desk.otherFees, otherFees);
     QCOMPARE(desk.totalLabel->text(), QStringLiteral("合计金额(￥)：%1元").arg(label));
     QCOMPARE(desk.drugFee->text(), drugFee);
 
@@ -373,7 +366,7 @@ void TestPrescriptionBilling::cardHoldsInjectedEntries() {
 void TestPrescriptionBilling::templatePickAppendsWithoutBilling() {
     Desk desk({{"A 1支", "静脉滴注", "2.5"}}, {{"感冒方", "麻黄 10g\r\n桂枝 6g", "中药方剂"}});
     QVERIFY(desk.ready);
-    typeText(desk.otherFees, "1");
+    ReplaceText(desk.otherFees, "1");
     QVERIFY(desk.pickMedicine("A 1支"));
     const QString label = desk.totalLabel->text();
     const QString grand = desk.grandTotal->text();

@@ -11,6 +11,7 @@
 #include "clinic/ui/tab_control.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/list_items.h"
+#include "tests/support/typing.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -99,20 +100,9 @@ public:
     // Types text key by key, as an input method commits Chinese characters; '\n' is Return.
     static void type(QWidget *widget, const QString &text) {
         widget->setFocus();
-        for (QChar ch : text) {
-            if (ch == u'\n')
-                QTest::keyClick(widget, Qt::Key_Return);
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
-                                    Qt::NoModifier);
-        }
+        TypeText(widget, text);
     }
-    static void replaceText(QLineEdit *box, const QString &text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, text);
-    }
+    static void replaceText(QLineEdit *box, const QString &text) { ReplaceText(box, text); }
     void replaceContent(const QString &text) const {
         contentBox()->clear();
         type(contentBox(), text);

@@ -27,6 +27,16 @@ QString refusalReason(const QStringList &values, const QString &engineError) {
     return QStringLiteral("数据库拒绝：") + engineError;
 }
 
+// A name as the catalogue's column compares it: A to Z without case, every other character
+// as it stands.
+QString catalogueKey(QString name) {
+    for (QChar &c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return name;
+}
+
 // The empty rows from..to-1, after the first empty row of the sheet, fare as it did: present
 // once it was inserted or found, refused for its reason when it was refused.
 void repeatEmptyRow(DrugImport &import, int firstEmptyRow, qsizetype refusedBefore, int from,
@@ -63,7 +73,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
         return import;
     }
     for (recordset.first(); !recordset.endReached(); recordset.next())
-        names.insert(recordset.text(u"yaoname"));
+        names.insert(catalogueKey(recordset.text(u"yaoname")));
     recordset.close();
     // Every empty row is the same medicine, named by a single blank: the first one is
     // imported like any row, and the later ones fare as it did.
@@ -95,7 +105,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                                     cell[Drawer], cell[Pinyin], cell[Category]};
 
         // Checked row by row, so that a name twice in the sheet finds its first row.
-        if (names.contains(name)) {
+        if (names.contains(catalogueKey(name))) {
             ++import.present;
             continue;
         }
@@ -106,7 +116,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                                               "douwei,ping,fenlei) VALUES (?,?,?,?,?,?,?)"),
                                bound)) {
             ++import.inserted;
-            names.insert(name);
+            names.insert(catalogueKey(name));
         } else {
             import.refused.append({row, refusalReason(values, connection.lastError())});
         }

@@ -5,10 +5,13 @@
 #include "clinic/util/date_text.h"
 #include "clinic/util/gbk.h"
 
-VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const QString &end) {
-    recordset.open(QStringLiteral("select 就诊日期,总价 from 门诊日志 where 就诊日期 between ? "
-                                  "and ? order by ID asc"),
-                   Recordset::SelectStatement, {start, end});
+std::optional<VisitSummary> QueryVisitSummary(Recordset &recordset, const QString &start,
+                                              const QString &end) {
+    if (!recordset.open(
+            QStringLiteral("select 就诊日期,总价 from 门诊日志 where 就诊日期 between ? "
+                           "and ? order by ID asc"),
+            Recordset::SelectStatement, {start, end}))
+        return std::nullopt;
     const auto visits = recordset.result();
     recordset.close();
     DayWalk walk;

@@ -9,6 +9,7 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/platform/recording_printer.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/list_items.h"
 #include "tests/support/typing.h"
@@ -153,9 +154,8 @@ void TestPrescriptionBilling::categoryButtonsLayout_data() {
 }
 
 void TestPrescriptionBilling::categoryButtonsLayout() {
-    QFETCH(QString, name);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(QString, caption);
-    QFETCH(QRect, geometry);
     Desk desk;
     QVERIFY(desk.ready);
     QPushButton *button = desk.button(name);

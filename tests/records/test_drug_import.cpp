@@ -119,6 +119,46 @@ private slots:
         QCOMPARE(import.rows, 7);
     }
 
+    // The catalogue's name column folds A to Z and nothing else: a name that differs only in
+    // those letters' case is present, one that differs in any other character is new.
+    void presentNamesCompareAsTheCatalogueColumn_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("letters in another case") << "Vc片 100mg"
+                                                 << "VC片 100MG" << true;
+        QTest::newRow("all lower") << "VC片 100mg"
+                                   << "vc片 100mg" << true;
+        QTest::newRow("full-width letters differ") << "ＶＣ片 100mg"
+                                                   << "ｖｃ片 100mg" << false;
+        QTest::newRow("accented letters differ") << "Éthanol 75%"
+                                                 << "éthanol 75%" << false;
+        QTest::newRow("another character") << "Vc片 100mg"
+                                           << "Vc片 200mg" << false;
+    }
+    void presentNamesCompareAsTheCatalogueColumn() {
+        QFETCH(QString, stored);
+        QFETCH(QString, sheet);
+        QFETCH(bool, present);
+        Clinic clinic;
+        QVERIFY(clinic.connection.execute(QStringLiteral("DELETE FROM yaopin")));
+        QVERIFY(clinic.connection.execute(
+            QStringLiteral("INSERT INTO yaopin (yaoname,danjia) VALUES (?,'1')"), {stored}));
+        // The sheet holds the name twice, in the stored and in its own spelling.
+        WorksheetCells cells;
+        const qsizetype blank = sheet.indexOf(u' ');
+        cells.setText(1, 1, sheet.left(blank));
+        cells.setText(1, 2, sheet.mid(blank + 1));
+        cells.setText(2, 1, stored.left(stored.indexOf(u' ')));
+        cells.setText(2, 2, stored.mid(stored.indexOf(u' ') + 1));
+        const DrugImport import = importDrugRows(clinic.connection, clinic.recordset, cells);
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.inserted, present ? 0 : 1);
+        QCOMPARE(import.present, present ? 2 : 1);
+        QCOMPARE(clinic.count(), present ? 1 : 2);
+        QCOMPARE(clinic.medicines(stored).value(0).value(3), QStringLiteral("1"));
+    }
+
     // The export writes the joined name in A and a title row: read with the import's layout,
     // its usage becomes part of the name and the other columns shift.
     void readsOwnExportShifted() {

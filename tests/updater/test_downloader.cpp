@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The download of the update archive against a real HTTP server on 127.0.0.1.
+#include "tests/support/file_bytes.h"
 #include "tests/support/http_test_server.h"
 #include "updater/downloader.h"
 
@@ -41,10 +42,7 @@ struct DownloadRun {
         std::lock_guard lock(mutex);
         return failureText;
     }
-    QByteArray saved() const {
-        QFile file(folder.path() + "/rarudi.zip");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray saved() const { return readFile(folder.path() + "/rarudi.zip"); }
 };
 
 QByteArray archiveBytes(int size) {

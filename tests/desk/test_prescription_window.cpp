@@ -11,6 +11,7 @@
 #include "tests/support/list_items.h"
 #include "tests/support/press_in.h"
 #include "tests/support/shown_text.h"
+#include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,13 +27,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T *control(QWidget *window, const QString &name) {
-    T *found = window->findChild<T *>(name);
-    if (found == nullptr)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 // Clicks where the user would: the press goes to whatever control shows at that point of the
 // window, which need not be the widget the point was given in.

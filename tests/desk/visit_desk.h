@@ -13,6 +13,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_controls.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -74,9 +75,7 @@ public:
     Connection &db() { return f.main.数据库连接1; }
     QLineEdit *edit(const QString &name) const { return w->findChild<QLineEdit *>(name); }
     QPushButton *button(const QString &name) const { return w->findChild<QPushButton *>(name); }
-    void click(const QString &buttonName) const {
-        QTest::mouseClick(button(buttonName), Qt::LeftButton);
-    }
+    void click(const QString &buttonName) const { clickButton(w, buttonName); }
 
     static void type(QWidget *widget, const QString &text) { TypeText(widget, text); }
     static void replaceText(QLineEdit *box, const QString &text) { ReplaceText(box, text); }

@@ -12,6 +12,7 @@
 #include "tests/support/list_items.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_controls.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -70,9 +71,7 @@ public:
             texts[column] = shown(box);
         return texts;
     }
-    void click(const QString &button) const {
-        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-    }
+    void click(const QString &button) const { clickButton(w, button); }
     void changePassword(const QString &oldPassword, const QString &newPassword) const {
         ReplaceText(edit(QStringLiteral("编辑框1")), oldPassword);
         ReplaceText(edit(QStringLiteral("编辑框2")), newPassword);

@@ -12,6 +12,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/list_items.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,12 +58,7 @@ public:
     }
 
     Connection &db() { return f.main.数据库连接1; }
-    template <typename T> T *control(const QString &name) const {
-        T *found = w->findChild<T *>(name);
-        if (found == nullptr)
-            qWarning("no control %s", qPrintable(name));
-        return found;
-    }
+    template <typename T> T *control(const QString &name) const { return ::control<T>(w, name); }
     QLineEdit *edit(const QString &name) const { return control<QLineEdit>(name); }
     ItemListBox *list(const QString &name) const { return control<ItemListBox>(name); }
     QComboBox *typeBox() const { return control<QComboBox>(QStringLiteral("组合框_模板类型")); }
@@ -72,9 +68,7 @@ public:
     QLineEdit *nameBox() const { return edit(QStringLiteral("编辑框_名称")); }
     ItemListBox *templateList() const { return list(QStringLiteral("列表框_组套")); }
 
-    void click(const QString &buttonName) const {
-        QTest::mouseClick(control<QPushButton>(buttonName), Qt::LeftButton);
-    }
+    void click(const QString &buttonName) const { clickButton(w, buttonName); }
     // Clicks the tab with the given index, as a user does.
     void clickTab(int index) const {
         QTabBar *bar = w->选择夹->tabBar();

@@ -9,6 +9,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
 #include "tests/support/other_copy.h"
+#include "tests/support/window_controls.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -57,7 +58,7 @@ public:
 
     Connection &db() { return f.main.connection(); }
 
-    template <typename T> T *control(const QString &name) const { return w->findChild<T *>(name); }
+    template <typename T> T *control(const QString &name) const { return ::control<T>(w, name); }
 
     QStringList bars() const {
         QStringList texts;

@@ -10,6 +10,7 @@
 #include "tests/support/control_inventory.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
+#include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -64,11 +65,7 @@ public:
     }
 
     Connection &db() { return f.main.数据库连接1; }
-    void click(const char *buttonName) const {
-        auto *button = w->findChild<QPushButton *>(QString::fromUtf8(buttonName));
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void click(const char *buttonName) const { clickButton(w, QString::fromUtf8(buttonName)); }
     void query(const QString &from, const QString &to) const {
         start->setText(from);
         end->setText(to);

@@ -10,6 +10,7 @@
 #include "clinic/util/paths.h"
 #include "clinic/util/xls_writer.h"
 #include "tests/support/fixture_path.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/temp_root.h"
 
@@ -22,15 +23,7 @@
 namespace {
 
 // A freshly written clinic database with its connection and recordset.
-struct Clinic {
-    TempRoot root;
-    Connection connection;
-    Recordset recordset;
-    Clinic() {
-        DatabaseTemplate::writeOutIfMissing();
-        connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
-        recordset.bind(&connection);
-    }
+struct Clinic : FreshDatabase {
     // The stored rows of that name: yaoname, yongfa, danwei, danjia, douwei, ping, fenlei.
     QList<QStringList> medicines(const QString &name) {
         QList<QStringList> rows;

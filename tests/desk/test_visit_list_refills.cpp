@@ -54,13 +54,7 @@ int rowOf(const QList<QStringList> &rows, const QString &id) {
 }
 
 void addVisits(VisitDesk &desk, int count) {
-    QVERIFY(desk.db().execute(
-        QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-            "insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) "
-            "select substr('王李张刘陈杨', i % 6 + 1, 1) || i, '男', '30', "
-            "'2018-05-' || (i % 28 + 10), '未结算', '处方' from n"),
-        {count}));
+    desk.storeNumberedVisits(count);
     desk.f.main.记录集1.close();
 }
 

@@ -110,7 +110,7 @@ void timeUsageComputation(benchmark::State &state, bool rememberPrices) {
     qsizetype rows = 0;
     for (auto _ : state) {
         const QByteArray text = CollectPrescriptions(recordset(), 20210101, 20211231);
-        PriceLookup lookup = [](const QString &name) { return CataloguePrice(recordset(), name); };
+        PriceLookup lookup = CataloguePrices(recordset());
         rows = TallyDrugUsage(text, rememberPrices ? RememberPrices(lookup) : lookup).size();
     }
     state.counters["rows"] = double(rows);

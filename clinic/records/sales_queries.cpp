@@ -5,6 +5,9 @@
 #include "clinic/util/date_text.h"
 #include "clinic/util/gbk.h"
 
+#include <memory>
+#include <vector>
+
 VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const QString &end) {
     recordset.open(QStringLiteral("select 就诊日期,总价 from 门诊日志 where 就诊日期 between ? "
                                   "and ? order by ID asc"),
@@ -31,22 +34,44 @@ QByteArray CollectPrescriptions(Recordset &recordset, qint64 start, qint64 end) 
     return Gbk::fromUnicode(joined);
 }
 
-std::optional<QString> CataloguePrice(Recordset &recordset, const QString &name) {
-    recordset.open(QStringLiteral("select danjia from yaopin where yaoname like ? escape '\\'"),
-                   Recordset::SelectStatement, {ContainsPattern(name)});
-    const auto catalogue = recordset.result();
-    recordset.close();
-    if (catalogue->rowCount() == 0)
-        return std::nullopt;
-    return catalogue->textAt(catalogue->rowCount() - 1, 0);
+namespace {
+
+// Names compare as the catalogue's LIKE did: ASCII letters without regard to case, every
+// other character as it stands.
+QString foldAsciiCase(QString text) {
+    for (QChar &c : text) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return text;
 }
 
-QString ContainsPattern(QStringView text) {
-    QString pattern = QStringLiteral("%");
-    for (QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            pattern += u'\\';
-        pattern += c;
+struct CatalogueEntry {
+    QString name; // case folded
+    QString price;
+};
+
+} // namespace
+
+PriceLookup CataloguePrices(Recordset &recordset) {
+    recordset.open(QStringLiteral("select yaoname,danjia from yaopin order by ID"),
+                   Recordset::SelectStatement);
+    const auto catalogue = recordset.result();
+    recordset.close();
+    auto entries = std::make_shared<std::vector<CatalogueEntry>>();
+    entries->reserve(size_t(catalogue->rowCount()));
+    for (int row = 0; row < catalogue->rowCount(); ++row) {
+        // A medicine without a name contains no name, not even the empty one.
+        if (!catalogue->isNull(row, 0))
+            entries->push_back(
+                {foldAsciiCase(catalogue->textAt(row, 0)), catalogue->textAt(row, 1)});
     }
-    return pattern + u'%';
+    return [entries](const QString &name) -> std::optional<QString> {
+        const QString wanted = foldAsciiCase(name);
+        for (auto entry = entries->crbegin(); entry != entries->crend(); ++entry) {
+            if (entry->name.contains(wanted))
+                return entry->price;
+        }
+        return std::nullopt;
+    };
 }

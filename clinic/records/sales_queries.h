@@ -2,6 +2,7 @@
 // What the statistics read from the clinic database, through the shared recordset.
 #pragma once
 
+#include "clinic/records/drug_usage.h"
 #include "clinic/records/visit_statistics.h"
 
 #include <QByteArray>
@@ -19,10 +20,7 @@ VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const
 // a CR LF, in the order the table holds them, as GBK bytes.
 QByteArray CollectPrescriptions(Recordset &recordset, qint64 start, qint64 end);
 
-// The unit price of the last catalogue row whose name contains the given name; nothing when
-// none does or the query fails.
-std::optional<QString> CataloguePrice(Recordset &recordset, const QString &name);
-
-// A LIKE pattern that finds the text anywhere, its '%', '_' and '\' matched as typed (the
-// statement names '\' as the escape character).
-QString ContainsPattern(QStringView text);
+// Reads the catalogue once; the lookup gives the unit price of the last catalogue row whose
+// name contains the given name as typed (ASCII letters in either case), nothing when none
+// does or the catalogue could not be read.
+PriceLookup CataloguePrices(Recordset &recordset);

@@ -136,6 +136,9 @@ void TestSalesQueries::cataloguePrice_data() {
                                               << "2" << true;
     QTest::newRow("no match") << glucose << "阿莫西林"
                               << "" << false;
+    QTest::newRow("other letters keep their case")
+        << QStringList{"Évian 500ml=7", "évian 250ml=5"} << "Évian"
+        << "7" << true;
 }
 
 void TestSalesQueries::cataloguePrice() {
@@ -144,9 +147,22 @@ void TestSalesQueries::cataloguePrice() {
     QFETCH(bool, found);
     StatisticsDatabase db;
     db.addMedicines(catalogue);
-    const auto price = CataloguePrice(db.recordset, name);
+    const auto price = CataloguePrices(db.recordset)(name);
     QCOMPARE(price.has_value(), found);
     QTEST(price.value_or(QString()), "price");
+    // What the catalogue's own LIKE finds, its wildcards escaped: the last row it returns.
+    QString pattern = QStringLiteral("%");
+    for (QChar c : name) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    db.recordset.open(QStringLiteral("select danjia from yaopin where yaoname like ? escape '\\'"),
+                      Recordset::SelectStatement, {pattern + u'%'});
+    const auto matched = db.recordset.result();
+    db.recordset.close();
+    QCOMPARE(price.value_or(QString()),
+             matched->rowCount() ? matched->textAt(matched->rowCount() - 1, 0) : QString());
 }
 
 QTEST_GUILESS_MAIN(TestSalesQueries)

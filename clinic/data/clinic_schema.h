@@ -49,9 +49,11 @@ inline constexpr const char *visitDateNumber =
     " THEN CAST(replace(\"就诊日期\", '-', '') AS INTEGER) ELSE 0 END)";
 
 // The index of visits by date number, which serves the date queries of the desk's history
-// and the visit log; a file written before the template carried it gains it at open.
+// and the visit log; a file written before the template carried it gains it at open. It holds
+// the date text too, so that the engine finds the visits of a range without reading them.
 inline const QByteArray visitDateIndex =
-    QByteArray("CREATE INDEX IF NOT EXISTS \"门诊日志_日期号\" ON \"门诊日志\" ") + visitDateNumber;
+    QByteArray("CREATE INDEX IF NOT EXISTS \"门诊日志_日期号\" ON \"门诊日志\" (") +
+    visitDateNumber + ", \"就诊日期\")";
 
 // The index of visit date texts, which serves the visit statistics' date range (the texts
 // compared as texts); a file written before the template carried it gains it at open.

@@ -8,11 +8,12 @@
 
 namespace VisitQueries {
 
+const QString idsInDateRangeStatement = QStringLiteral("select ID from 门诊日志 where ") +
+                                        QString::fromUtf8(ClinicSchema::visitDateNumber) +
+                                        QStringLiteral(" between ? and ?");
+
 std::optional<std::vector<qint64>> idsInDateRange(Recordset &recordset, qint64 first, qint64 last) {
-    const QString sql = QStringLiteral("select ID from 门诊日志 where ") +
-                        QString::fromUtf8(ClinicSchema::visitDateNumber) +
-                        QStringLiteral(" between ? and ?");
-    if (!recordset.open(sql, Recordset::SelectStatement, {first, last}))
+    if (!recordset.open(idsInDateRangeStatement, Recordset::SelectStatement, {first, last}))
         return std::nullopt;
     const std::shared_ptr<const ResultTable> found = recordset.result();
     recordset.close();

@@ -12,6 +12,10 @@ class Recordset;
 
 namespace VisitQueries {
 
+// The IDs of the visits whose date number lies between the two bound numbers, served by the
+// date index.
+extern const QString idsInDateRangeStatement;
+
 // The IDs of the visits whose 就诊日期 has a date number (DateNumber()) from first to last,
 // both included, newest first. Read over the date index: no visit row is read. Nothing when
 // the query failed (the connection says why).

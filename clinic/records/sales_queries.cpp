@@ -8,10 +8,11 @@
 #include <memory>
 #include <vector>
 
+const QString visitSummaryStatement = QStringLiteral(
+    "select 就诊日期,总价 from 门诊日志 where 就诊日期 between ? and ? order by ID asc");
+
 VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const QString &end) {
-    recordset.open(QStringLiteral("select 就诊日期,总价 from 门诊日志 where 就诊日期 between ? "
-                                  "and ? order by ID asc"),
-                   Recordset::SelectStatement, {start, end});
+    recordset.open(visitSummaryStatement, Recordset::SelectStatement, {start, end});
     const auto visits = recordset.result();
     recordset.close();
     DayWalk walk;

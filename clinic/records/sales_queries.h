@@ -12,6 +12,10 @@
 
 class Recordset;
 
+// The date and total of the visits dated between the two bound texts, in ID order; the
+// dates are found over the index of date texts.
+extern const QString visitSummaryStatement;
+
 // The visits dated from start to end (the stored date texts compared as texts), in ID
 // order. A failed query gives no visits.
 VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const QString &end);

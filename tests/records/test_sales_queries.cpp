@@ -53,6 +53,7 @@ private slots:
     void prescriptionRange();
     void cataloguePrice_data();
     void cataloguePrice();
+    void visitRangeReadsTheDateTextIndex();
 };
 
 void TestSalesQueries::visitRange_data() {
@@ -163,6 +164,21 @@ void TestSalesQueries::cataloguePrice() {
     db.recordset.close();
     QCOMPARE(price.value_or(QString()),
              matched->rowCount() ? matched->textAt(matched->rowCount() - 1, 0) : QString());
+}
+
+// The visits of a period are found over the index of date texts, not by reading every visit.
+void TestSalesQueries::visitRangeReadsTheDateTextIndex() {
+    StatisticsDatabase db;
+    db.recordset.open(QStringLiteral("explain query plan ") + visitSummaryStatement,
+                      Recordset::SelectStatement,
+                      {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")});
+    QStringList steps;
+    for (db.recordset.first(); !db.recordset.endReached(); db.recordset.next())
+        steps << db.recordset.text(u"detail");
+    db.recordset.close();
+    QVERIFY2(!steps.isEmpty() && steps[0].startsWith(QStringLiteral(
+                                     "SEARCH TABLE 门诊日志 USING INDEX 门诊日志_就诊日期")),
+             qPrintable(steps.join(u'|')));
 }
 
 QTEST_GUILESS_MAIN(TestSalesQueries)

@@ -7,7 +7,10 @@
 #include "clinic/data/statement.h"
 #include "clinic/util/paths.h"
 
+#include <QDate>
 #include <QDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +40,13 @@ QVariantList typicalVisit(int index) {
             QStringLiteral("2024-%1-%2").arg(index % 12 + 1).arg(index % 28 + 1),
             QStringLiteral("已结算"),
             QStringLiteral("16.3")};
+}
+
+QString dayOverTwentyYears(int index, int visits) {
+    const QDate first(2006, 1, 1);
+    const qint64 days = first.daysTo(QDate(2026, 1, 1));
+    return first.addDays(qint64(index) * days / std::max(visits, 1))
+        .toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QVariantList typicalMedicine(int index) {

@@ -19,6 +19,9 @@ enum VisitValue { VisitPrescription = 9, VisitDate, VisitSettled, VisitTotal };
 
 // A settled cough visit of a male patient of 35, its date and address cycling with the index.
 QVariantList typicalVisit(int index);
+// The visit date of the visit with the given index when the visits are spread evenly over
+// twenty years, 2006 to 2025, written as the desk writes it (2016-03-05).
+QString dayOverTwentyYears(int index, int visits);
 // An oral antibiotic at 6.5 a box.
 QVariantList typicalMedicine(int index);
 

@@ -108,16 +108,23 @@ qsizetype bareReadOfCountAndFirstPage() {
         QStringLiteral(" from 门诊日志 order by ID desc limit %1").arg(kFirstPage));
 }
 
-// The resident memory of the process in KiB.
-qint64 residentKiB() {
+// A field of the process's memory status in KiB (VmRSS: resident now, VmHWM: the peak).
+qint64 memoryKiB(const QByteArray &field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+// Starts a new peak of resident memory from what is resident now.
+void resetMemoryPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 void expectMessages(benchmark::State &state, const QString &last) {
@@ -125,24 +132,27 @@ void expectMessages(benchmark::State &state, const QString &last) {
         state.SkipWithError("unexpected message box");
 }
 
-// Creation, the count and the first paint, which reads the first screen's rows; the memory
-// the open window holds.
+// Creation, the count and the first paint, which reads the first screen's rows; the most
+// memory the open took beyond what the process held before.
 void BM_OpenVisitLog(benchmark::State &state) {
     clinic();
     int rows = 0;
     qint64 heldKiB = 0;
     for (auto _ : state) {
-        const qint64 before = residentKiB();
+        state.PauseTiming();
+        resetMemoryPeak();
+        const qint64 before = memoryKiB("VmRSS");
+        state.ResumeTiming();
         VisitLogWindow *window = openVisitLog();
         window->repaint();
         state.PauseTiming();
-        heldKiB = std::max(heldKiB, residentKiB() - before);
+        heldKiB = std::max(heldKiB, memoryKiB("VmHWM") - before);
         rows = window->超级列表框_门诊日志->rowCount();
         delete window;
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    state.counters["MiB"] = double(heldKiB) / 1024;
+    state.counters["peak_KiB"] = double(heldKiB);
 }
 
 // Baseline: the count and the first screen's rows, read bare.

@@ -27,6 +27,14 @@ public:
     bool isNull(int row, int column) const { return m_length[cellOf(row, column)] < 0; }
     // The field as a decimal integer, read without making a text of it; 0 when it is not one.
     qint64 integerAt(int row, int column) const;
+    // The field's UTF-8 bytes, for readers of many rows that test a field before they convert
+    // it; NULL and the zero-length text give no bytes.
+    std::string_view bytesAt(int row, int column) const {
+        const size_t cell = cellOf(row, column);
+        return m_length[cell] <= 0 ? std::string_view()
+                                   : std::string_view(m_buffer.data() + m_start[cell],
+                                                      static_cast<size_t>(m_length[cell]));
+    }
 
 private:
     friend class Recordset;
@@ -34,12 +42,6 @@ private:
     void clear();
     size_t cellOf(int row, int column) const {
         return static_cast<size_t>(row) * m_columns.size() + column;
-    }
-    std::string_view bytesAt(int row, int column) const {
-        const size_t cell = cellOf(row, column);
-        return m_length[cell] <= 0 ? std::string_view()
-                                   : std::string_view(m_buffer.data() + m_start[cell],
-                                                      static_cast<size_t>(m_length[cell]));
     }
 
     QStringList m_columns;

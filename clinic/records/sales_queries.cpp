@@ -5,6 +5,10 @@
 #include "clinic/util/date_text.h"
 #include "clinic/util/gbk.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -21,16 +25,65 @@ VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const
     return walk.finish();
 }
 
+namespace {
+
+// DateTextToNumber() of a visit date's UTF-8 bytes. A date of three runs of ASCII digits joined
+// by "-", as the desk writes it, is read here; any other text goes through the pattern.
+qint64 usageDateNumber(std::string_view date) {
+    qint64 number = 0;
+    int dashes = 0;
+    size_t runStart = 0;
+    for (size_t at = 0; at <= date.size(); ++at) {
+        if (at < date.size() && date[at] >= '0' && date[at] <= '9')
+            continue;
+        const size_t run = at - runStart;
+        if (run == 0 || (at < date.size() && (date[at] != '-' || dashes == 2)))
+            return DateTextToNumber(QString::fromUtf8(date.data(), qsizetype(date.size())));
+        // A one-digit month or day counts with a leading zero.
+        for (size_t digit = runStart - (dashes > 0 && run == 1 ? 1 : 0); digit < at; ++digit) {
+            const int value = digit < runStart ? 0 : date[digit] - '0';
+            if (number > (std::numeric_limits<qint64>::max() - value) / 10)
+                return 0;
+            number = number * 10 + value;
+        }
+        ++dashes;
+        runStart = at + 1;
+    }
+    return dashes == 3 ? number
+                       : DateTextToNumber(QString::fromUtf8(date.data(), qsizetype(date.size())));
+}
+
+} // namespace
+
+// The dates are read over an index of them, a small fraction of the table; the prescriptions
+// of the visits in range are then read by runs of consecutive IDs, in table order.
 QByteArray CollectPrescriptions(Recordset &recordset, qint64 start, qint64 end) {
-    recordset.open(QStringLiteral("select 就诊日期,内容 from 门诊日志"),
-                   Recordset::SelectStatement);
-    const auto visits = recordset.result();
+    recordset.open(QStringLiteral("select ID,就诊日期 from 门诊日志"), Recordset::SelectStatement);
+    const auto dates = recordset.result();
     recordset.close();
+    std::vector<std::pair<qint64, bool>> visits(size_t(dates->rowCount()));
+    for (int row = 0; row < dates->rowCount(); ++row) {
+        const qint64 day = usageDateNumber(dates->bytesAt(row, 1));
+        visits[size_t(row)] = {dates->integerAt(row, 0), day >= start && day <= end};
+    }
+    std::sort(visits.begin(), visits.end());
     QString joined;
-    for (int row = 0; row < visits->rowCount(); ++row) {
-        const qint64 day = DateTextToNumber(visits->textAt(row, 0));
-        if (day >= start && day <= end)
-            joined += QStringLiteral("\r\n") + visits->textAt(row, 1);
+    for (size_t first = 0; first < visits.size();) {
+        if (!visits[first].second) {
+            ++first;
+            continue;
+        }
+        size_t last = first;
+        while (last + 1 < visits.size() && visits[last + 1].second)
+            ++last;
+        recordset.open(
+            QStringLiteral("select 内容 from 门诊日志 where ID between ? and ? order by ID"),
+            Recordset::SelectStatement, {visits[first].first, visits[last].first});
+        const auto prescriptions = recordset.result();
+        recordset.close();
+        for (int row = 0; row < prescriptions->rowCount(); ++row)
+            joined += QStringLiteral("\r\n") + prescriptions->textAt(row, 0);
+        first = last + 1;
     }
     return Gbk::fromUnicode(joined);
 }
@@ -47,9 +100,56 @@ QString foldAsciiCase(QString text) {
     return text;
 }
 
-struct CatalogueEntry {
-    QString name; // case folded
-    QString price;
+// The catalogue's names, case folded, and where each pair of adjacent characters occurs: a
+// name is looked for only among the medicines that hold its rarest pair.
+class CatalogueNames {
+public:
+    void add(const QString &name, const QString &price) {
+        const int entry = int(m_names.size());
+        m_names.push_back(foldAsciiCase(name));
+        m_prices.push_back(price);
+        const QString &folded = m_names.back();
+        for (qsizetype at = 0; at + 1 < folded.size(); ++at) {
+            std::vector<int> &holders = m_pairs[pairAt(folded, at)];
+            if (holders.empty() || holders.back() != entry)
+                holders.push_back(entry);
+        }
+    }
+
+    // The price of the last medicine whose name contains the name.
+    std::optional<QString> lastContaining(const QString &name) const {
+        const QString wanted = foldAsciiCase(name);
+        const std::vector<int> *candidates = nullptr;
+        for (qsizetype at = 0; at + 1 < wanted.size(); ++at) {
+            const auto found = m_pairs.constFind(pairAt(wanted, at));
+            if (found == m_pairs.cend())
+                return std::nullopt;
+            if (!candidates || found->size() < candidates->size())
+                candidates = &*found;
+        }
+        if (candidates) {
+            for (auto entry = candidates->crbegin(); entry != candidates->crend(); ++entry) {
+                if (m_names[size_t(*entry)].contains(wanted))
+                    return m_prices[size_t(*entry)];
+            }
+            return std::nullopt;
+        }
+        // A name of one character or none: every medicine is a candidate.
+        for (size_t entry = m_names.size(); entry-- > 0;) {
+            if (m_names[entry].contains(wanted))
+                return m_prices[entry];
+        }
+        return std::nullopt;
+    }
+
+private:
+    static quint32 pairAt(const QString &text, qsizetype at) {
+        return quint32(text[at].unicode()) << 16 | text[at + 1].unicode();
+    }
+
+    std::vector<QString> m_names;
+    std::vector<QString> m_prices;
+    QHash<quint32, std::vector<int>> m_pairs;
 };
 
 } // namespace
@@ -59,20 +159,11 @@ PriceLookup CataloguePrices(Recordset &recordset) {
                    Recordset::SelectStatement);
     const auto catalogue = recordset.result();
     recordset.close();
-    auto entries = std::make_shared<std::vector<CatalogueEntry>>();
-    entries->reserve(size_t(catalogue->rowCount()));
+    auto names = std::make_shared<CatalogueNames>();
     for (int row = 0; row < catalogue->rowCount(); ++row) {
         // A medicine without a name contains no name, not even the empty one.
         if (!catalogue->isNull(row, 0))
-            entries->push_back(
-                {foldAsciiCase(catalogue->textAt(row, 0)), catalogue->textAt(row, 1)});
+            names->add(catalogue->textAt(row, 0), catalogue->textAt(row, 1));
     }
-    return [entries](const QString &name) -> std::optional<QString> {
-        const QString wanted = foldAsciiCase(name);
-        for (auto entry = entries->crbegin(); entry != entries->crend(); ++entry) {
-            if (entry->name.contains(wanted))
-                return entry->price;
-        }
-        return std::nullopt;
-    };
+    return [names](const QString &name) { return names->lastContaining(name); };
 }

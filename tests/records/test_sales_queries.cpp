@@ -6,6 +6,7 @@
 #include "clinic/data/database_template.h"
 #include "clinic/data/recordset.h"
 #include "clinic/records/sales_queries.h"
+#include "clinic/util/date_text.h"
 #include "clinic/util/gbk.h"
 #include "clinic/util/paths.h"
 #include "tests/support/temp_root.h"
@@ -54,6 +55,8 @@ private slots:
     void cataloguePrice_data();
     void cataloguePrice();
     void visitRangeReadsTheDateTextIndex();
+    void prescriptionsAreThoseOfAFullRead_data();
+    void prescriptionsAreThoseOfAFullRead();
 };
 
 void TestSalesQueries::visitRange_data() {
@@ -179,6 +182,63 @@ void TestSalesQueries::visitRangeReadsTheDateTextIndex() {
     QVERIFY2(!steps.isEmpty() && steps[0].startsWith(QStringLiteral(
                                      "SEARCH TABLE 门诊日志 USING INDEX 门诊日志_就诊日期")),
              qPrintable(steps.join(u'|')));
+}
+
+void TestSalesQueries::prescriptionsAreThoseOfAFullRead_data() {
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::newRow("one day") << qint64(20240305) << qint64(20240305);
+    QTest::newRow("a year") << qint64(20240101) << qint64(20241231);
+    QTest::newRow("long parts joined as they stand") << qint64(202400305) << qint64(202400305);
+    QTest::newRow("no date") << qint64(0) << qint64(0);
+    QTest::newRow("up to a day") << qint64(0) << qint64(20240305);
+}
+
+// The prescriptions collected are those a read of every visit in table order, each date read
+// with DateTextToNumber(), selects: dates as the desk and the calendars write them, dates
+// inside other text, and texts that are no dates.
+void TestSalesQueries::prescriptionsAreThoseOfAFullRead() {
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    const QStringList dates = {"2024-03-05",
+                               "2024-3-5",
+                               "2024-12-31",
+                               "2023-12-31",
+                               "",
+                               "2024-3-5 10:00",
+                               "于2024-3-5",
+                               "2024/3/5",
+                               "20240305",
+                               "2024-003-05",
+                               "2024-3-5-7",
+                               "2024--5",
+                               "-2024-3-5",
+                               "2024-3",
+                               "0002024-03-05",
+                               "99999999999999999999-1-1",
+                               "2024-3-0005",
+                               "２０２４-3-5",
+                               "1-2-3"};
+    StatisticsDatabase db;
+    QStringList visits;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < dates.size(); ++i)
+            visits << dates[i] + QStringLiteral("||处方%1").arg(pass * 100 + i);
+    }
+    QVERIFY(db.connection.execute(QStringLiteral("BEGIN")));
+    db.addVisits(visits);
+    QVERIFY(db.connection.execute(QStringLiteral("COMMIT")));
+    // A deleted visit leaves a gap inside a run of visits in range.
+    QVERIFY(db.connection.execute(QStringLiteral("delete from 门诊日志 where 内容 = '处方101'")));
+    db.recordset.open(QStringLiteral("select * from 门诊日志"), Recordset::SelectStatement);
+    QString expected;
+    for (db.recordset.first(); !db.recordset.endReached(); db.recordset.next()) {
+        const qint64 day = DateTextToNumber(db.recordset.text(u"就诊日期"));
+        if (day >= start && day <= end)
+            expected += QStringLiteral("\r\n") + db.recordset.text(u"内容");
+    }
+    db.recordset.close();
+    QCOMPARE(Gbk::toUnicode(CollectPrescriptions(db.recordset, start, end)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSalesQueries)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/sales_queries.h"
 
+#include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/data/statement.h"
 #include "clinic/util/date_text.h"
 #include "clinic/util/gbk.h"
 
@@ -55,34 +57,48 @@ qint64 usageDateNumber(std::string_view date) {
 
 } // namespace
 
-// The dates are read over an index of them, a small fraction of the table; the prescriptions
-// of the visits in range are then read by runs of consecutive IDs, in table order.
-QByteArray CollectPrescriptions(Recordset &recordset, qint64 start, qint64 end) {
-    recordset.open(QStringLiteral("select ID,就诊日期 from 门诊日志"), Recordset::SelectStatement);
-    const auto dates = recordset.result();
-    recordset.close();
-    std::vector<std::pair<qint64, bool>> visits(size_t(dates->rowCount()));
-    for (int row = 0; row < dates->rowCount(); ++row) {
-        const qint64 day = usageDateNumber(dates->bytesAt(row, 1));
-        visits[size_t(row)] = {dates->integerAt(row, 0), day >= start && day <= end};
-    }
-    std::sort(visits.begin(), visits.end());
-    QString joined;
-    for (size_t first = 0; first < visits.size();) {
-        if (!visits[first].second) {
-            ++first;
-            continue;
+// The dates are read over an index of them, a small fraction of the table, straight from the
+// engine; the prescriptions of the visits in range are then read by runs of nearby IDs, in
+// table order.
+QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end) {
+    std::vector<qint64> ids;
+    {
+        Statement dates(db.handle(), QStringLiteral("select ID,就诊日期 from 门诊日志"));
+        while (dates.step() == SQLITE_ROW) {
+            const auto *text =
+                reinterpret_cast<const char *>(sqlite3_column_text(dates.handle(), 1));
+            const std::string_view date(text ? text : "",
+                                        size_t(sqlite3_column_bytes(dates.handle(), 1)));
+            const qint64 day = usageDateNumber(date);
+            if (day >= start && day <= end)
+                ids.push_back(sqlite3_column_int64(dates.handle(), 0));
         }
+    }
+    std::sort(ids.begin(), ids.end());
+    // Visits out of range between two in range are read and passed over while the gap is small;
+    // a wider gap starts a new run.
+    constexpr qint64 widestGap = 64;
+    QString joined;
+    for (size_t first = 0; first < ids.size();) {
         size_t last = first;
-        while (last + 1 < visits.size() && visits[last + 1].second)
+        while (last + 1 < ids.size() && ids[last + 1] - ids[last] <= widestGap)
             ++last;
-        recordset.open(
-            QStringLiteral("select 内容 from 门诊日志 where ID between ? and ? order by ID"),
-            Recordset::SelectStatement, {visits[first].first, visits[last].first});
-        const auto prescriptions = recordset.result();
-        recordset.close();
-        for (int row = 0; row < prescriptions->rowCount(); ++row)
-            joined += QStringLiteral("\r\n") + prescriptions->textAt(row, 0);
+        Statement run(db.handle(), QStringLiteral("select ID,内容 from 门诊日志 where ID between ? "
+                                                  "and ? order by ID"));
+        run.bind({ids[first], ids[last]});
+        size_t next = first;
+        while (next <= last && run.step() == SQLITE_ROW) {
+            // An ID no longer stored (deleted meanwhile) is passed over.
+            const qint64 id = sqlite3_column_int64(run.handle(), 0);
+            while (next <= last && ids[next] < id)
+                ++next;
+            if (next > last || ids[next] != id)
+                continue;
+            ++next;
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(run.handle(), 1));
+            joined += QStringLiteral("\r\n") +
+                      QString::fromUtf8(text, sqlite3_column_bytes(run.handle(), 1));
+        }
         first = last + 1;
     }
     return Gbk::fromUnicode(joined);

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class Connection;
 class Recordset;
 
 // The date and total of the visits dated between the two bound texts, in ID order; the
@@ -22,7 +23,7 @@ VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const
 
 // The prescription texts of the visits whose date number lies from start to end, each after
 // a CR LF, in the order the table holds them, as GBK bytes.
-QByteArray CollectPrescriptions(Recordset &recordset, qint64 start, qint64 end);
+QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end);
 
 // Reads the catalogue once; the lookup gives the unit price of the last catalogue row whose
 // name contains the given name as typed (ASCII letters in either case), nothing when none

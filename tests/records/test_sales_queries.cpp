@@ -110,7 +110,7 @@ void TestSalesQueries::prescriptionRange() {
         {"2024-03-01||A", "2024-3-2||B", "2024-03-03||C", "2024-03-10||D", "||E", "2024-03-11||F"});
     QFETCH(qint64, start);
     QFETCH(qint64, end);
-    QTEST(Gbk::toUnicode(CollectPrescriptions(db.recordset, start, end)), "joined");
+    QTEST(Gbk::toUnicode(CollectPrescriptions(db.connection, start, end)), "joined");
 }
 
 void TestSalesQueries::cataloguePrice_data() {
@@ -238,7 +238,7 @@ void TestSalesQueries::prescriptionsAreThoseOfAFullRead() {
             expected += QStringLiteral("\r\n") + db.recordset.text(u"内容");
     }
     db.recordset.close();
-    QCOMPARE(Gbk::toUnicode(CollectPrescriptions(db.recordset, start, end)), expected);
+    QCOMPARE(Gbk::toUnicode(CollectPrescriptions(db.connection, start, end)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSalesQueries)

@@ -7,6 +7,8 @@
 #include "clinic/data/statement.h"
 #include "clinic/util/paths.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QDir>
 
@@ -106,4 +108,17 @@ qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int
         }
     }
     return chars;
+}
+
+qsizetype bareByteRead(Connection &db, const QString &sql, const std::vector<int> &columns) {
+    qsizetype bytes = 0;
+    Statement statement(db.handle(), sql);
+    sqlite3_stmt *stmt = statement.handle();
+    while (statement.step() == SQLITE_ROW) {
+        for (int c : columns) {
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            bytes += sqlite3_column_bytes(stmt, c);
+        }
+    }
+    return bytes;
 }

@@ -56,3 +56,7 @@ inline const QString everyListedVisit =
 // Reads the given columns of every row of the query as text straight from sqlite3, and
 // gives the number of characters read.
 qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int> &columns);
+// Reads the given columns of every row of the query as UTF-8 bytes straight from sqlite3,
+// converting none: what a list does that keeps the bytes and converts only the cells it draws.
+// Gives the number of bytes read.
+qsizetype bareByteRead(Connection &db, const QString &sql, const std::vector<int> &columns);

@@ -52,7 +52,7 @@ BENCHMARK(BM_RecordsetReadsEveryVisit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStepLoopReadsEveryVisit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    const int visits = visitsToBenchmark(argc, argv, 200000);
+    const int visits = visitsToBenchmark(argc, argv, 1000000);
     filled = std::make_unique<VisitDatabase>(ClinicRows{.visits = visits});
     return runBenchmarks(argc, argv, [visits](const TimingReporter &times) {
         // With --benchmark_repetitions, both are medians.

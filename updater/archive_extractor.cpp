@@ -3,6 +3,7 @@
 #include "updater/archive_extractor.h"
 
 #include "updater/archive_entry_path.h"
+#include "updater/size_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,6 @@ constexpr quint32 zip64Marker = 0xFFFFFFFF;
 constexpr quint16 zip64ExtraId = 0x0001;
 constexpr mode_t defaultFileMode = 0644;
 constexpr mode_t defaultFolderMode = 0755;
-constexpr qint64 mebibyte = qint64(1) << 20;
 
 struct Entry {
     std::optional<QString> relativePath; // nothing: not to be written
@@ -259,6 +259,73 @@ std::optional<StagedFile> stageFile(unzFile zip, EntryReader &reader, const QByt
     return StagedFile{tempPath, path};
 }
 
+// A file renamed into place, and where the file it replaced waits until every rename is done.
+struct Replacement {
+    QByteArray destination;
+    QByteArray kept; // empty: no file stood there
+};
+
+// Renames the file at path aside under a new name beside it; a path without a file (or
+// with a folder, which no file replaces) needs nothing kept.
+bool keepAside(const QByteArray &path, QByteArray &kept) {
+    struct stat existing {};
+    if (::lstat(path.constData(), &existing) != 0 || S_ISDIR(existing.st_mode))
+        return true;
+    QByteArray name = path.left(path.lastIndexOf('/') + 1) + ".korvan-old-XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (std::rename(path.constData(), name.constData()) != 0) {
+        ::unlink(name.constData());
+        return false;
+    }
+    kept = name;
+    return true;
+}
+
+// Puts back, the last first, what the renames done so far replaced. False when a file could
+// not be put back.
+bool restore(const std::vector<Replacement> &done) {
+    bool restored = true;
+    for (auto it = done.crbegin(); it != done.crend(); ++it) {
+        const bool back = it->kept.isEmpty()
+                              ? ::unlink(it->destination.constData()) == 0
+                              : std::rename(it->kept.constData(), it->destination.constData()) == 0;
+        restored = restored && back;
+    }
+    return restored;
+}
+
+struct Renaming {
+    std::size_t failedAt; // the staged file whose rename failed; staged.size(): none did
+    bool restored = true; // every file replaced before it was put back
+};
+
+// Renames every staged file over its destination. On a failure the folder gets back the
+// files replaced until then; the staged files not yet renamed are left to the caller.
+Renaming renameIntoPlace(const std::vector<StagedFile> &staged) {
+    std::vector<Replacement> done;
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        Replacement replacement{staged[i].destination, {}};
+        if (!keepAside(replacement.destination, replacement.kept))
+            return {i, restore(done)};
+        if (std::rename(staged[i].temporary.constData(), replacement.destination.constData()) !=
+            0) {
+            // Nothing took the kept file's place: it goes back like the others.
+            if (!replacement.kept.isEmpty())
+                done.push_back(replacement);
+            return {i, restore(done)};
+        }
+        done.push_back(replacement);
+    }
+    for (const Replacement &replacement : done) {
+        if (!replacement.kept.isEmpty())
+            ::unlink(replacement.kept.constData());
+    }
+    return {staged.size()};
+}
+
 void stampFolders(const std::vector<FolderStamp> &folders) {
     for (const FolderStamp &folder : folders) {
         ::chmod(folder.path.constData(), folder.mode);
@@ -272,10 +339,6 @@ std::optional<qint64> freeBytes(const QString &folder) {
     if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
         return std::nullopt;
     return qint64(disk.f_bavail) * qint64(disk.f_frsize);
-}
-
-QString megabytes(qint64 bytes) {
-    return QString::number((bytes + mebibyte - 1) / mebibyte) + QStringLiteral(" MB");
 }
 
 // Creates the folder and the missing ones above it, noting each one it created.
@@ -328,12 +391,16 @@ ArchiveExtractor::Result ArchiveExtractor::extract(const QString &archiveFile,
             needed += entry.size;
     }
     const std::optional<qint64> available = freeBytes(root);
+    const qint64 shownNeed = qint64(qMin<quint64>(needed, quint64(1) << 62));
     if (step != UNZ_END_OF_LIST_OF_FILE) {
         result.failure = QStringLiteral("升级压缩包已损坏");
+    } else if (needed > quint64(limits.maxUnpackedBytes)) {
+        result.failure = QStringLiteral("升级压缩包过大：解压后有 %1，程序文件夹的上限为 %2")
+                             .arg(MegabytesText(shownNeed), MegabytesText(limits.maxUnpackedBytes));
     } else if (!available || needed > quint64(qMax<qint64>(0, *available - limits.reserveBytes))) {
         result.failure = QStringLiteral("磁盘空间不足：解压需要 %1，可用 %2，须为数据库留出 %3")
-                             .arg(megabytes(qint64(qMin<quint64>(needed, quint64(1) << 62))),
-                                  megabytes(available.value_or(0)), megabytes(limits.reserveBytes));
+                             .arg(MegabytesText(shownNeed), MegabytesText(available.value_or(0)),
+                                  MegabytesText(limits.reserveBytes));
     }
     if (!result.failure.isEmpty()) {
         unzClose(zip);
@@ -385,14 +452,17 @@ ArchiveExtractor::Result ArchiveExtractor::extract(const QString &archiveFile,
         return result;
     }
 
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (std::rename(staged[i].temporary.constData(), staged[i].destination.constData()) != 0) {
-            result.failure = QStringLiteral("无法替换 ") + QFile::decodeName(staged[i].destination);
-            discard(std::vector<StagedFile>(staged.begin() + qsizetype(i), staged.end()), {});
-            return result;
-        }
-        ++result.written;
+    const Renaming renaming = renameIntoPlace(staged);
+    if (renaming.failedAt < staged.size()) {
+        result.failure =
+            QStringLiteral("无法替换 ") + QFile::decodeName(staged[renaming.failedAt].destination);
+        result.restored = renaming.restored;
+        discard(
+            std::vector<StagedFile>(staged.begin() + qsizetype(renaming.failedAt), staged.end()),
+            createdFolders);
+        return result;
     }
+    result.written = int(staged.size());
     result.complete = true;
     stampFolders(folders);
     return result;

@@ -2,12 +2,14 @@
 // Downloads the update archive into a folder on a transfer thread of its own.
 #include "updater/downloader.h"
 
+#include "updater/size_text.h"
 #include "updater/update_channel.h"
 
 #include <QFile>
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -46,6 +48,11 @@ QString failureText(CURLcode outcome, long status, bool saved, const QString &sa
     }
 }
 
+QString duration(long seconds) {
+    return seconds % 60 == 0 ? QStringLiteral("%1 分钟").arg(seconds / 60)
+                             : QStringLiteral("%1 秒").arg(seconds);
+}
+
 } // namespace
 
 // libcurl's callbacks, on the transfer thread.
@@ -59,6 +66,11 @@ struct TransferCallbacks {
             curl_off_t total = -1;
             curl_easy_getinfo(downloader->m_curl, CURLINFO_RESPONSE_CODE, &status);
             curl_easy_getinfo(downloader->m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+            if (status == statusOk && total > downloader->m_limits.maxArchiveBytes) {
+                downloader->m_declaredLength = qint64(total);
+                downloader->m_stop = Downloader::Stop::TooLarge;
+                return 0; // ends the transfer
+            }
             if (status == statusOk && total >= 0 && downloader->m_events.lengthKnown)
                 downloader->m_events.lengthKnown(qint64(total));
         }
@@ -67,13 +79,26 @@ struct TransferCallbacks {
 
     static size_t receiveBody(char *data, size_t size, size_t count, void *self) {
         auto *downloader = static_cast<Downloader *>(self);
+        const qint64 arriving = qint64(size * count);
+        if (downloader->m_received.load(std::memory_order_relaxed) + arriving >
+            downloader->m_limits.maxArchiveBytes) {
+            downloader->m_stop = Downloader::Stop::TooLarge;
+            return 0; // ends the transfer
+        }
         const size_t written = std::fwrite(data, size, count, downloader->m_file) * size;
         downloader->m_received.fetch_add(qint64(written), std::memory_order_relaxed);
         return written;
     }
 
+    // Called at least once a second, also while nothing arrives.
     static int checkCancelled(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<Downloader *>(self)->m_cancelled ? 1 : 0;
+        auto *downloader = static_cast<Downloader *>(self);
+        if (std::chrono::steady_clock::now() - downloader->m_started >=
+            std::chrono::seconds(downloader->m_limits.wholeSeconds)) {
+            downloader->m_stop = Downloader::Stop::TooLong;
+            return 1; // ends the transfer
+        }
+        return downloader->m_cancelled ? 1 : 0;
     }
 };
 
@@ -142,11 +167,24 @@ QString Downloader::transfer() {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &TransferCallbacks::checkCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    m_started = std::chrono::steady_clock::now();
     const CURLcode outcome = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);
     const bool saved = std::fclose(m_file) == 0;
     m_file = nullptr;
+    switch (m_stop) {
+    case Stop::TooLarge:
+        if (m_declaredLength >= 0)
+            return QStringLiteral("升级文件过大：服务器声明 %1，上限为 %2")
+                .arg(MegabytesText(m_declaredLength), MegabytesText(m_limits.maxArchiveBytes));
+        return QStringLiteral("升级文件过大：超过了上限 %1")
+            .arg(MegabytesText(m_limits.maxArchiveBytes));
+    case Stop::TooLong:
+        return QStringLiteral("下载超过 %1仍未完成，已停止").arg(duration(m_limits.wholeSeconds));
+    case Stop::None:
+        break;
+    }
     return failureText(outcome, status, saved, m_savePath, m_limits);
 }

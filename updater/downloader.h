@@ -7,13 +7,20 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
-// A transfer slower than minBytesPerSecond for stallSeconds in a row has failed.
+// A transfer slower than minBytesPerSecond for stallSeconds in a row has failed, and so has
+// one that is not done after wholeSeconds or that brings more than maxArchiveBytes.
 struct DownloadLimits {
     long minBytesPerSecond = 4096;
     long stallSeconds = 30;
+    // The clinic stays closed while its update downloads: half an hour is the most it waits.
+    long wholeSeconds = 30 * 60;
+    // The program with the libraries it may carry packs into well under 100 MB: an archive
+    // beyond this is no update of it.
+    qint64 maxArchiveBytes = qint64(256) << 20;
 };
 
 class Downloader {
@@ -58,5 +65,10 @@ private:
     std::FILE *m_file = nullptr;
     std::atomic<qint64> m_received{0};
     std::atomic<bool> m_cancelled{false};
+    // Why the transfer thread stopped the transfer itself.
+    enum class Stop { None, TooLarge, TooLong };
+    Stop m_stop = Stop::None;
+    qint64 m_declaredLength = -1;
+    std::chrono::steady_clock::time_point m_started;
     std::thread m_thread;
 };

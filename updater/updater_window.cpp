@@ -89,18 +89,27 @@ void UpdaterWindow::FinishUpdate(const QString &downloadFailure) {
     const QString archive = m_programFolder + u'/' + QLatin1String(Downloader::archiveFileName);
     // An error answer may still carry a body: only a complete archive replaces the program.
     QString failure = downloadFailure;
-    if (failure.isEmpty())
-        failure = ArchiveExtractor::extract(archive, m_programFolder, m_options.unpacking).failure;
+    bool unchanged = true;
+    if (failure.isEmpty()) {
+        const ArchiveExtractor::Result unpacked =
+            ArchiveExtractor::extract(archive, m_programFolder, m_options.unpacking);
+        failure = unpacked.failure;
+        unchanged = unpacked.restored;
+    }
     QMetaObject::invokeMethod(
-        this, [this, failure] { RestartClinic(failure); }, Qt::QueuedConnection);
+        this, [this, failure, unchanged] { RestartClinic(failure, unchanged); },
+        Qt::QueuedConnection);
 }
 
 // The window thread: says why an update failed, then starts the clinic, which skips its
 // update check on this start, and removes the archive.
-void UpdaterWindow::RestartClinic(const QString &failure) {
+void UpdaterWindow::RestartClinic(const QString &failure, bool unchanged) {
     if (!failure.isEmpty())
-        m_options.reportFailure(this, QStringLiteral("升级失败：") + failure +
-                                          QStringLiteral("\n程序没有改动，将照旧启动。"));
+        m_options.reportFailure(this,
+                                QStringLiteral("升级失败：") + failure +
+                                    (unchanged ? QStringLiteral("\n程序没有改动，将照旧启动。")
+                                               : QStringLiteral("\n有程序文件未能恢复，如程序无法"
+                                                                "正常使用，请重新安装。")));
     QTimer::singleShot(pauseAroundRestartMs, this, [this] {
         QProcess::startDetached(m_programFolder + u'/' + QLatin1String(clinicProgram),
                                 {UpdateChannel::afterUpdateArgument}, m_programFolder);

@@ -39,7 +39,8 @@ private slots:
 private:
     void StartUpdateDownload(const QString &serverAddress);
     void FinishUpdate(const QString &downloadFailure);
-    void RestartClinic(const QString &failure);
+    // unchanged: a failed update left the program folder as it was.
+    void RestartClinic(const QString &failure, bool unchanged);
 
     QString m_programFolder;
     UpdaterOptions m_options;

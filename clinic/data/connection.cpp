@@ -18,6 +18,7 @@ void Connection::close() {
 
 bool Connection::open(const QString &path, const QString &password) {
     close();
+    clearFailure();
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
     // The program reaches the database from its window thread only: without the engine's
@@ -31,6 +32,9 @@ bool Connection::open(const QString &path, const QString &password) {
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     sqlite3_exec(db, ClinicSchema::cipherPageSizePragma, nullptr, nullptr, nullptr);
+    // Another copy of the program holds its write lock for milliseconds: the first read
+    // waits for it like every later statement.
+    sqlite3_busy_timeout(db, m_busyTimeoutMs);
 
     // A wrong key only shows when the file is read: count the clinic's tables. An empty
     // file reads as an empty database and fails here too.
@@ -41,10 +45,11 @@ bool Connection::open(const QString &path, const QString &password) {
         QVariantList names;
         for (const char *table : ClinicSchema::requiredTables)
             names << QString::fromUtf8(table);
-        if (check.bind(names) && check.step() == SQLITE_ROW)
+        if (check.bind(names) && check.step() == SQLITE_ROW) {
             found = sqlite3_column_int(check.handle(), 0);
-        else
-            m_lastError = QString::fromUtf8(sqlite3_errmsg(db));
+        } else {
+            recordFailure(db);
+        }
     }
     if (found != static_cast<int>(std::size(ClinicSchema::requiredTables))) {
         if (m_lastError.isEmpty())
@@ -60,20 +65,22 @@ bool Connection::open(const QString &path, const QString &password) {
     sqlite3_exec(db, cacheSize.constData(), nullptr, nullptr, nullptr);
     // An older file gains the visit indexes once (about a second each at a million visits).
     // They only make reads faster: a file that cannot take them now (read-only, or another
-    // copy writing, since no busy time-out is set yet) opens without them and gains them at a
+    // copy writing; the start does not wait for that) opens without them and gains them at a
     // later open.
+    sqlite3_busy_timeout(db, 0);
     sqlite3_exec(db, ClinicSchema::visitNameIndex, nullptr, nullptr, nullptr);
     sqlite3_exec(db, ClinicSchema::visitDateIndex.constData(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, ClinicSchema::visitDateTextIndex, nullptr, nullptr, nullptr);
-    // Another copy of the program holds its write lock for milliseconds: wait for it.
-    sqlite3_busy_timeout(db, DefaultBusyTimeoutMs);
+    sqlite3_busy_timeout(db, m_busyTimeoutMs);
     m_db = db;
     clearFailure();
     return true;
 }
 
 void Connection::setBusyTimeout(int milliseconds) {
-    sqlite3_busy_timeout(m_db, milliseconds);
+    m_busyTimeoutMs = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
 }
 
 void Connection::recordFailure() {
@@ -82,9 +89,18 @@ void Connection::recordFailure() {
         m_busy = false;
         return;
     }
-    const int code = sqlite3_errcode(m_db) & 0xff;
+    recordFailure(m_db);
+}
+
+void Connection::recordFailure(sqlite3 *db) {
+    const int code = sqlite3_errcode(db) & 0xff;
     m_busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    m_lastError = m_busy ? BusyMessage : QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (m_busy)
+        m_lastError = BusyMessage;
+    else if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_CHECK)
+        m_lastError = TooLongMessage; // the schema's only checks are the text columns' lengths
+    else
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 void Connection::clearFailure() {

@@ -25,13 +25,18 @@ public:
     static inline const QString BusyMessage =
         QStringLiteral("数据库正被另一台电脑或另一个程序使用");
 
+    // What a statement says when a text is longer than its column takes.
+    static inline const QString TooLongMessage = QStringLiteral("文字超过了255个字符的上限");
+
     // Runs one statement; each '?' takes the next value. True when the statement ran.
     bool execute(const QString &sql, const QVariantList &values = {});
     // Why the last open, execute or recordset read failed: BusyMessage when the database was
-    // held by another connection, otherwise the engine's words.
+    // held by another connection, TooLongMessage for an over-long text, otherwise the
+    // engine's words.
     QString lastError() const { return m_lastError; }
     bool lastFailureWasBusy() const { return m_busy; }
-    // How long a statement waits for another connection's lock before it fails.
+    // How long a statement waits for another connection's lock before it fails; kept for
+    // later opens.
     void setBusyTimeout(int milliseconds);
     qint64 lastInsertId() const;
     // Rows the last statement that ran inserted, changed or deleted.
@@ -44,9 +49,11 @@ private:
     friend class Recordset;
     // Notes why the statement that just ran on the connection failed.
     void recordFailure();
+    void recordFailure(sqlite3 *db);
     void clearFailure();
 
     sqlite3 *m_db = nullptr;
     QString m_lastError;
     bool m_busy = false;
+    int m_busyTimeoutMs = DefaultBusyTimeoutMs;
 };

@@ -2,6 +2,7 @@
 #include "clinic/desk/event_hooks.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -31,6 +32,23 @@ private:
     std::function<void()> m_action;
 };
 
+class KeyHook final : public QObject {
+public:
+    KeyHook(QWidget *widget, std::function<bool(int)> action)
+        : QObject(widget), m_action(std::move(action)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        return m_action(static_cast<QKeyEvent *>(event)->key());
+    }
+
+private:
+    std::function<bool(int)> m_action;
+};
+
 } // namespace
 
 void OnLeftButtonPress(QWidget *widget, std::function<void()> action) {
@@ -47,4 +65,8 @@ void OnDoubleClick(QWidget *widget, std::function<void()> action) {
 
 void OnFocusOut(QWidget *widget, std::function<void()> action) {
     new EventHook(widget, QEvent::FocusOut, std::move(action));
+}
+
+void OnKeyPress(QWidget *widget, std::function<bool(int key)> action) {
+    new KeyHook(widget, std::move(action));
 }

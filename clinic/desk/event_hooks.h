@@ -11,3 +11,6 @@ void OnLeftButtonPress(QWidget *widget, std::function<void()> action);
 void OnLeftButtonRelease(QWidget *widget, std::function<void()> action);
 void OnDoubleClick(QWidget *widget, std::function<void()> action);
 void OnFocusOut(QWidget *widget, std::function<void()> action);
+// The action gets the key of each key press; when it gives true the key is taken and the
+// widget does not see it.
+void OnKeyPress(QWidget *widget, std::function<bool(int key)> action);

@@ -3,6 +3,9 @@
 #include "clinic/desk/item_list_box.h"
 
 #include <QAbstractListModel>
+#include <QKeyEvent>
+
+#include <algorithm>
 
 class ItemListModel final : public QAbstractListModel {
 public:
@@ -59,7 +62,7 @@ ItemListBox::ItemListBox(QWidget *parent) : QListView(parent), m_model(new ItemL
     // first item current without selecting it.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
-                if (!selected.isEmpty())
+                if (!selected.isEmpty() && !m_highlighting)
                     emit selectedRowChanged(selected.indexes().first().row());
             });
     connect(this, &QListView::doubleClicked, this,
@@ -101,4 +104,26 @@ void ItemListBox::setSelectedRow(int row) {
         return;
     }
     setCurrentIndex(m_model->index(row));
+}
+
+void ItemListBox::highlightNext(int steps) {
+    if (count() == 0)
+        return;
+    const int from = selectedRow();
+    const int row =
+        from < 0 ? (steps > 0 ? 0 : count() - 1) : std::clamp(from + steps, 0, count() - 1);
+    m_highlighting = true;
+    setCurrentIndex(m_model->index(row));
+    m_highlighting = false;
+    scrollTo(m_model->index(row));
+}
+
+void ItemListBox::keyPressEvent(QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && selectedRow() >= 0) {
+        emit itemDoubleClicked(selectedRow());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }

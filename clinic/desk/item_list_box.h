@@ -26,12 +26,21 @@ public:
     // -1 when no item is selected.
     int selectedRow() const;
     void setSelectedRow(int row);
+    // Selects the item row steps away from the selected one (the first or the last when none
+    // is), kept inside the list and scrolled into view, without a selectedRowChanged: a
+    // highlight that the keys move before an item is taken.
+    void highlightNext(int steps);
 
 signals:
     // The selection moved to another item (by the user or by setSelectedRow).
     void selectedRowChanged(int row);
+    // A double-click on an item, or Return on the selected one.
     void itemDoubleClicked(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ItemListModel *m_model;
+    bool m_highlighting = false;
 };

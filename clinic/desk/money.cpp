@@ -110,8 +110,12 @@ QString RoundedText(float value) {
     return SingleToText(RoundToCents(value));
 }
 
+QString TotalText(float billedSum) {
+    return RoundedText(billedSum);
+}
+
 QString TotalLabelText(float billedSum) {
-    return QStringLiteral("合计金额(￥)：") + SingleToText(billedSum) + QStringLiteral("元");
+    return QStringLiteral("合计金额(￥)：") + TotalText(billedSum) + QStringLiteral("元");
 }
 
 QString NothingBilledLabelText() {

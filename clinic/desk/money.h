@@ -24,7 +24,12 @@ QString SingleToText(float value);
 // The text of a value rounded to two decimals: "12.50" gives 12.5, "3" gives 3.
 QString RoundedText(float value);
 
-// The caption of the desk's billed-total label for an unrounded sum.
+// A billed total as the label, the stored 总价 and the printout write it: the single-precision
+// sum of amounts that each hold whole cents, written to the cent, so the rounding noise of the
+// sum never shows (0.08 + 2.5 + 0.12 is 2.7, not 2.6999998).
+QString TotalText(float billedSum);
+
+// The caption of the desk's billed-total label.
 QString TotalLabelText(float billedSum);
 // Its caption while nothing is billed.
 QString NothingBilledLabelText();

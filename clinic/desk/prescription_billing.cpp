@@ -3,13 +3,16 @@
 // prescription entries, the billing list with its totals and the injection card text.
 #include "clinic/desk/prescription_window.h"
 
+#include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/infusion_card_text.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/money.h"
 #include "clinic/desk/prescription_text.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/platform/dialogs.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -87,25 +90,73 @@ void PrescriptionWindow::AddMedicineToPrescription() {
     记录集1.first();
     if (记录集1.endReached())
         return;
-    const QString name = 记录集1.text(u"yaoname");
-    const QString price = Money::RoundedText(Money::TextToSingle(记录集1.text(u"danjia")));
-
     appendText(编辑框_处方, PrescriptionText::MedicineEntry(列表框_药品->itemText(row),
                                                             记录集1.text(u"yongfa")));
+    超级列表框_结算->scrollToRow(
+        billMedicine([this](QStringView column) { return 记录集1.text(column); }));
+    // A drug fee the desk filled in from a loaded visit is not this bill's: the bill is.
+    if (!编辑框9->isModified())
+        编辑框9->clear();
+    showBilledTotals();
+    RebuildInfusionCardText();
+}
 
+int PrescriptionWindow::billMedicine(const std::function<QString(QStringView)> &field) {
+    const QString price = Money::RoundedText(Money::TextToSingle(field(u"danjia")));
     const int billed = 超级列表框_结算->addRow();
-    超级列表框_结算->setCell(billed, 药物名称, name);
+    超级列表框_结算->setCell(billed, 药物名称, field(u"yaoname"));
     超级列表框_结算->setCell(billed, 数量, QStringLiteral("1"));
-    超级列表框_结算->setCell(billed, 单位, 记录集1.text(u"danwei"));
+    超级列表框_结算->setCell(billed, 单位, field(u"danwei"));
     超级列表框_结算->setCell(billed, 单价, price);
     超级列表框_结算->setCell(billed, 金额, price);
-    超级列表框_结算->setCell(billed, 斗位, 记录集1.text(u"douwei"));
-    超级列表框_结算->scrollToRow(billed);
+    超级列表框_结算->setCell(billed, 斗位, field(u"douwei"));
+    return billed;
+}
 
+void PrescriptionWindow::showBilledTotals() {
     const float sum = BilledTotal();
     标签_总价->setText(Money::TotalLabelText(sum));
     编辑框11->setText(Money::GrandTotalText(sum, 编辑框10->text()));
-    RebuildInfusionCardText();
+}
+
+// Each line that is exactly a medicine's name in the catalogue is billed as a pick bills it;
+// a name listed twice in the catalogue bills its first row.
+bool PrescriptionWindow::RebuildBillFromPrescription() {
+    QStringList names;
+    for (const QString &line : 编辑框_处方->toPlainText().split(QLatin1Char('\n')))
+        if (!line.isEmpty() && !line.contains(PrescriptionText::UsageMark))
+            names.append(line);
+    if (names.isEmpty())
+        return true;
+    QVariantList values;
+    for (const QString &name : std::as_const(names))
+        values.append(name);
+    const QString marks = QStringLiteral("?,").repeated(int(values.size())).chopped(1);
+    if (!记录集1.open(QStringLiteral("select * from yaopin where yaoname in (") + marks +
+                          QStringLiteral(") order by ID"),
+                      Recordset::SelectStatement, values)) {
+        Dialogs::information(this, QStringLiteral("无法读取药品目录，未能列出这次就诊的药品：") +
+                                       数据库连接1.lastError());
+        return false;
+    }
+    const std::shared_ptr<const ResultTable> found = 记录集1.result();
+    QHash<QString, int> columns;
+    for (const char16_t *column : {u"yaoname", u"danwei", u"danjia", u"douwei"})
+        columns.insert(QString::fromUtf16(column), 记录集1.columnIndex(column));
+    记录集1.close();
+    QHash<QString, int> rowOfName;
+    for (int row = found->rowCount() - 1; row >= 0; --row)
+        rowOfName.insert(found->textAt(row, columns.value(QStringLiteral("yaoname"))), row);
+    for (const QString &name : std::as_const(names)) {
+        const auto row = rowOfName.constFind(name);
+        if (row != rowOfName.cend())
+            billMedicine([&](QStringView column) {
+                return found->textAt(*row, columns.value(column.toString()));
+            });
+    }
+    if (超级列表框_结算->rowCount() > 0)
+        showBilledTotals();
+    return true;
 }
 
 void PrescriptionWindow::InsertTemplateIntoPrescription() {
@@ -130,8 +181,17 @@ void PrescriptionWindow::ClearBill() {
 }
 
 void PrescriptionWindow::UpdateGrandTotalFromFees() {
-    编辑框11->setText(
-        Money::GrandTotalText(Money::TextToSingle(编辑框9->text()), 编辑框10->text()));
+    编辑框11->setText(Money::GrandTotalText(DrugFee(), 编辑框10->text()));
+}
+
+float PrescriptionWindow::DrugFee() const {
+    return 编辑框9->text().isEmpty() ? BilledTotal() : Money::TextToSingle(编辑框9->text());
+}
+
+QString PrescriptionWindow::DrugFeeText() const {
+    if (!编辑框9->text().isEmpty() || 超级列表框_结算->rowCount() == 0)
+        return 编辑框9->text();
+    return BilledTotalText();
 }
 
 void PrescriptionWindow::RebuildInfusionCardText() {
@@ -146,7 +206,7 @@ float PrescriptionWindow::BilledTotal() const {
 }
 
 QString PrescriptionWindow::BilledTotalText() const {
-    return Money::SingleToText(BilledTotal());
+    return Money::TotalText(BilledTotal());
 }
 
 QString PrescriptionWindow::PrescriptionTextWithCrLf() const {

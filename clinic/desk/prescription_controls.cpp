@@ -199,7 +199,7 @@ void PrescriptionWindow::createLeftPane() {
     按钮22 = button(this, u"按钮22", QRect(352, 508, 96, 25), QStringLiteral("历史处方"));
     超级列表框_门诊日志 = place(new ReportList({{QStringLiteral("姓名"), 50},
                                                 {QStringLiteral("性别"), 50},
-                                                {QStringLiteral("年龄"), 40},
+                                                {QStringLiteral("年龄"), 40, ReportColumn::Number},
                                                 {QStringLiteral("诊断日期"), 100},
                                                 {QStringLiteral("结算"), 64},
                                                 {QStringLiteral("ID"), 0}},
@@ -213,10 +213,10 @@ void PrescriptionWindow::createLeftPane() {
 
 void PrescriptionWindow::createRightPane() {
     超级列表框_结算 = place(new ReportList({{QStringLiteral("药物名称"), 100},
-                                            {QStringLiteral("数量"), 50},
+                                            {QStringLiteral("数量"), 50, ReportColumn::Number},
                                             {QStringLiteral("单位"), 50},
-                                            {QStringLiteral("单价"), 50},
-                                            {QStringLiteral("金额"), 50},
+                                            {QStringLiteral("单价"), 50, ReportColumn::Number},
+                                            {QStringLiteral("金额"), 50, ReportColumn::Number},
                                             {QStringLiteral("斗位"), 50}},
                                            this),
                             u"超级列表框_结算", QRect(922, 72, 350, 192));

@@ -90,12 +90,16 @@ void PrescriptionWindow::LoadVisit(int row) {
     记录集1.close();
     m_formVisitId = id.toLongLong();
     AppGlobals::VisitListSelectedRow = row;
-    // The bill and the card of the previous patient are not this visit's: the bill starts
-    // empty (a settled visit shows what it was settled at) and the card follows the loaded
-    // prescription.
+    // The bill and the card are this visit's: the bill lists the medicines of its prescription,
+    // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();
-    if (settled)
-        标签_总价->setText(Money::TotalLabelText(Money::TextToSingle(storedTotal)));
+    RebuildBillFromPrescription();
+    if (settled) {
+        const float total = Money::TextToSingle(storedTotal);
+        标签_总价->setText(Money::TotalLabelText(total));
+        编辑框9->setText(Money::TotalText(total));
+        编辑框11->setText(Money::GrandTotalText(total, 编辑框10->text()));
+    }
     RebuildInfusionCardText();
 }
 

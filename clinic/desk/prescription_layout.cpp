@@ -128,6 +128,29 @@ void printSheetHeading(Printer &printer, const DeskPrintTexts &desk) {
     endFieldLine(printer);
 }
 
+// The rule closing the page, the staff, the fees and, on a printout of several pages, the
+// page's number.
+void printFooter(Printer &printer, const DeskPrintTexts &desk, qsizetype page, qsizetype pages) {
+    useFont(printer, kSong, 11);
+    printer.setPosition(kLeft, kFooterRuleY);
+    printer.printLine(kRule);
+
+    useFont(printer, kSong, 8);
+    printer.setPosition(kLeft);
+    printer.printLine(QStringLiteral("医生：") + desk.doctor + QStringLiteral("   配药：") +
+                      desk.dispenser + QStringLiteral("   复核：") + desk.checker);
+    useFont(printer, kSong, 8);
+    printer.setPosition(kLeft);
+    printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
+                      desk.otherFees + QStringLiteral("   合计：") + desk.total);
+    if (pages > 1) {
+        const QString pageNumber = QStringLiteral("第%1页/共%2页").arg(page + 1).arg(pages);
+        useFont(printer, kSong, 8);
+        printer.setPosition(CentredX(printer, pageNumber));
+        printer.printLine(pageNumber);
+    }
+}
+
 } // namespace
 
 int CentredX(const Printer &printer, const QString &text) {
@@ -151,41 +174,34 @@ bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
         useFont(printer, kSong, 11);
         printer.setPosition(kLeft);
         printer.print(pages[page].join(QStringLiteral("\r\n")));
+        printFooter(printer, desk, page, pages.size());
     }
-
-    useFont(printer, kSong, 11);
-    printer.setPosition(kLeft, kFooterRuleY);
-    printer.printLine(kRule);
-
-    useFont(printer, kSong, 8);
-    printer.setPosition(kLeft);
-    printer.printLine(QStringLiteral("医生：") + desk.doctor + QStringLiteral("   配药：") +
-                      desk.dispenser + QStringLiteral("   复核：") + desk.checker);
-    useFont(printer, kSong, 8);
-    printer.setPosition(kLeft);
-    printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
-                      desk.otherFees + QStringLiteral("   合计：") + desk.total);
     return printer.endJob();
 }
 
 QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage) {
-    // An entry is a run of lines ended by an empty line.
-    QList<QStringList> entries{{}};
+    // An entry is a run of lines ended by an empty line, which only parts it from the next.
+    QList<QStringList> entries;
+    bool entryEnded = true;
     for (const QString &line : prescription.split(QStringLiteral("\r\n"))) {
-        entries.last().append(line);
-        if (line.isEmpty())
+        if (entryEnded)
             entries.append(QStringList());
+        entries.last().append(line);
+        entryEnded = line.isEmpty();
     }
-    if (entries.last().isEmpty())
-        entries.removeLast();
 
     QList<QStringList> pages{{}};
     for (const QStringList &entry : entries) {
-        if (!pages.last().isEmpty() && pages.last().size() + entry.size() > linesPerPage)
+        const qsizetype printed = entry.size() - (entry.last().isEmpty() ? 1 : 0);
+        if (!pages.last().isEmpty() && pages.last().size() + printed > linesPerPage)
             pages.append(QStringList());
         for (const QString &line : entry) {
-            if (pages.last().size() == linesPerPage)
+            if (pages.last().size() == linesPerPage) {
+                // The end of the page parts the entries already: an empty line opens no page.
+                if (line.isEmpty())
+                    continue;
                 pages.append(QStringList());
+            }
             pages.last().append(line);
         }
     }

@@ -43,6 +43,7 @@ int CentredX(const Printer &printer, const QString &text);
 bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk);
 // The lines of a prescription text (CR LF between lines) in pages of at most linesPerPage:
 // an entry (lines up to an empty one) that does not fit the rest of a page starts the next,
-// and only an entry longer than a page is split.
+// only an entry longer than a page is split, and an empty line that would open a page is
+// left out.
 QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage);
 bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk);

@@ -43,10 +43,20 @@ void PrescriptionWindow::setupPickLists() {
         {编辑框_住址, PickSource::Addresses},
         {编辑框_诊断, PickSource::Diagnoses},
     };
-    for (const auto &[field, source] : openers)
+    for (const auto &[field, source] : openers) {
         OnLeftButtonPress(field, [this, field, source] { OpenPickList(field, source); });
+        OnPickListKey(field, source);
+    }
+    // The keys stay with the field; the list only shows where they are.
+    列表框_弹出下拉->setFocusPolicy(Qt::NoFocus);
+    OnKeyPress(列表框_弹出下拉, [this](int key) { return PickListKey(key); });
     connect(列表框_弹出下拉, &ItemListBox::selectedRowChanged, this,
             &PrescriptionWindow::TakePickListChoice);
+    // A click on the entry the keys highlighted takes it as well.
+    connect(列表框_弹出下拉, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        if (列表框_弹出下拉->isVisible() && index.row() == 列表框_弹出下拉->selectedRow())
+            TakePickListChoice(index.row());
+    });
     // A press or the focus anywhere but in the list or its field closes the list, so that a
     // click meant for another field never picks an entry.
     HideOnPressElsewhere(列表框_弹出下拉,
@@ -56,6 +66,40 @@ void PrescriptionWindow::setupPickLists() {
             to != 列表框_弹出下拉 && !列表框_弹出下拉->isAncestorOf(to))
             HidePickList();
     });
+}
+
+// Down opens the field's list; the keys of an open list stay with its field.
+void PrescriptionWindow::OnPickListKey(QLineEdit *field, PickSource source) {
+    OnKeyPress(field, [this, field, source](int key) {
+        if (列表框_弹出下拉->isVisible() && AppGlobals::PickListTargetHwnd == field)
+            return PickListKey(key);
+        if (key != Qt::Key_Down)
+            return false;
+        OpenPickList(field, source);
+        return true;
+    });
+}
+
+// In the open list Up and Down move the highlight, Return takes the highlighted entry as a
+// click would and Escape closes the list leaving the field as it is.
+bool PrescriptionWindow::PickListKey(int key) {
+    switch (key) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        列表框_弹出下拉->highlightNext(key == Qt::Key_Down ? 1 : -1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (列表框_弹出下拉->selectedRow() < 0)
+            return false;
+        TakePickListChoice(列表框_弹出下拉->selectedRow());
+        return true;
+    case Qt::Key_Escape:
+        HidePickList();
+        return true;
+    default:
+        return false;
+    }
 }
 
 QRect PrescriptionWindow::pickListPassage() const {

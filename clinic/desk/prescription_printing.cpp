@@ -35,7 +35,7 @@ DeskPrintTexts deskPrintTexts(const PrescriptionWindow &desk) {
     texts.doctor = desk.编辑框6->text();
     texts.dispenser = desk.编辑框7->text();
     texts.checker = desk.编辑框8->text();
-    texts.drugFee = desk.编辑框9->text();
+    texts.drugFee = desk.DrugFeeText();
     texts.otherFees = desk.编辑框10->text();
     texts.total = desk.编辑框11->text();
     return texts;

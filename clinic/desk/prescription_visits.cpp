@@ -38,6 +38,10 @@ const char *const fieldCaptions[] = {"姓名", "性别", "年龄",   "科别",  
                                      "主诉", "诊断", "过敏史", "处方内容", "日期", "总价"};
 constexpr int columnCharacterLimit = 255;
 
+const QString visitGone =
+    QStringLiteral("这次就诊的记录已不存在（可能已在另一台电脑上删除）。填写的内容仍保留在表单中，"
+                   "再点“保存”或“划价结算”会把它存为一条新记录。");
+
 // Why the database refused a visit, in plain words.
 QString refusalReason(const QVariantList &values, const QString &engineError) {
     for (int i = 0; i < values.size() && i < int(std::size(fieldCaptions)); ++i) {
@@ -100,6 +104,14 @@ void PrescriptionWindow::updateFormVisitAndRefill(const QString &updateTail, QVa
     values.append(m_formVisitId);
     if (!storeVisit(visitUpdateHead + updateTail, values, failureCaption))
         return;
+    if (数据库连接1.changedRows() == 0) {
+        // Deleted meanwhile (the visit log of another copy): the form becomes a visit not
+        // stored yet, so that nothing typed is lost, and the list no longer shows it.
+        m_formVisitId = 0;
+        Dialogs::information(this, failureCaption + QStringLiteral("：") + visitGone);
+        SearchVisitsByName(编辑框_查姓名->text());
+        return;
+    }
     showStoredFormVisit();
 }
 

@@ -152,12 +152,19 @@ public:
     // exists in the database, nothing changes.
     void AddMedicineToPrescription();
     void InsertTemplateIntoPrescription();
-    // 编辑框10 changed: 编辑框11 := 编辑框9 + 编辑框10, rounded to cents.
+    // 编辑框10 changed: 编辑框11 := the drug fee + 编辑框10, rounded to cents.
     void UpdateGrandTotalFromFees();
     // A bill belongs to one visit: empties the billing list, 标签_总价 and the three fee
     // boxes.
     void ClearBill();
     void RebuildInfusionCardText();
+    // A loaded visit's bill: every line of the prescription that names a medicine of the
+    // catalogue billed as a pick bills it, with the totals a pick shows. False, said to the
+    // user, when the catalogue cannot be read.
+    bool RebuildBillFromPrescription();
+    // The drug fee: what 编辑框9 holds, or the billed sum while it is empty; and its text.
+    float DrugFee() const;
+    QString DrugFeeText() const;
     // The single-precision sum of the billing list's amounts, and its text as 标签_总价 shows
     // it between "合计金额(￥)：" and "元" (what the settlement stores).
     float BilledTotal() const;
@@ -243,6 +250,10 @@ private:
     void setFormTabOrder();
     void drawUnderlines(std::initializer_list<QLineEdit *> fields);
     void fillMedicineList();
+    // Appends a billing row for the medicine whose catalogue fields the reader gives; its row.
+    int billMedicine(const std::function<QString(QStringView)> &field);
+    // 标签_总价 and 编辑框11 after the bill changed.
+    void showBilledTotals();
     void loadSettingsRow();
 
     void setupForm();
@@ -255,6 +266,8 @@ private:
     enum class PickSource { PastNames, Departments, Addresses, Diagnoses };
     QStringList pickListEntries(PickSource source);
     void OpenPickList(QLineEdit *field, PickSource source);
+    void OnPickListKey(QLineEdit *field, PickSource source);
+    bool PickListKey(int key);
     void TakePickListChoice(int row);
     void HidePickList();
     // The strip of the sheet between the opening field and the list, which the mouse crosses

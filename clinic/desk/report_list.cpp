@@ -4,6 +4,8 @@
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <map>
@@ -217,6 +219,33 @@ QStringList titlesOf(const QList<ReportColumn> &columns) {
         titles.append(column.title);
     return titles;
 }
+
+// Draws a number column's cells; a value wider than its column widens the column, so that
+// a number is never cut short. Only the cells on screen are measured, as they are drawn.
+class WholeNumberDelegate final : public QStyledItemDelegate {
+public:
+    explicit WholeNumberDelegate(QTableView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int needed = sizeHint(option, index).width();
+        const int column = index.column();
+        if (needed <= m_view->columnWidth(column))
+            return;
+        // Not from within the paint: the new width lays the view out again.
+        QMetaObject::invokeMethod(
+            m_view,
+            [view = QPointer<QTableView>(m_view), column, needed] {
+                if (view && view->columnWidth(column) < needed)
+                    view->setColumnWidth(column, needed);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QTableView *m_view;
+};
 } // namespace
 
 ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, TickBoxes tickBoxes)
@@ -243,6 +272,8 @@ ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, Tick
             setColumnHidden(i, true);
         else
             setColumnWidth(i, columns[i].width);
+        if (columns[i].content == ReportColumn::Number)
+            setItemDelegateForColumn(i, new WholeNumberDelegate(this));
     }
     connect(this, &QTableView::clicked, this,
             [this](const QModelIndex &index) { emit rowClicked(index.row()); });

@@ -14,8 +14,11 @@
 class ReportModel;
 
 struct ReportColumn {
+    enum Content { Text, Number };
     QString title;
     int width = 0; // 0: the column is not visible
+    // A number column widens to show its whole value; a text may end in "…".
+    Content content = Text;
 };
 
 class ReportList final : public QTableView {

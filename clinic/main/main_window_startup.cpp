@@ -33,7 +33,10 @@ bool MainWindow::handOverToUpdater() {
 
 bool MainWindow::startClinic() {
     if (!openDatabase()) {
-        Dialogs::information(this, QStringLiteral("数据库链接失败"));
+        // A file that another copy still holds is no broken link: the next start may succeed.
+        Dialogs::information(this, 数据库连接1.lastFailureWasBusy()
+                                       ? Connection::BusyMessage
+                                       : QStringLiteral("数据库链接失败"));
         close();
         return false;
     }

@@ -112,7 +112,12 @@ void SettingsWindow::changePassword() {
 
 void SettingsWindow::runSettingsUpdate(const QString &sql, const QVariantList &values) {
     AppGlobals::SettingsUpdateSql = sql;
+    if (!数据库连接1.execute(sql, values)) {
+        Dialogs::information(this, QStringLiteral("修改失败：") + 数据库连接1.lastError());
+        return;
+    }
     // A settings row that is gone takes no change: that is no success either.
-    const bool stored = 数据库连接1.execute(sql, values) && 数据库连接1.changedRows() > 0;
-    Dialogs::information(this, stored ? QStringLiteral("修改成功") : QStringLiteral("修改失败"));
+    Dialogs::information(this, 数据库连接1.changedRows() > 0
+                                   ? QStringLiteral("修改成功")
+                                   : QStringLiteral("修改失败：设置记录不存在"));
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The scrolling area inside the main window's content area in which the work windows live.
-// On a screen large enough a work window is centred in the content area; where it is not,
-// the window sits at the area's top left, right of the navigation labels, and the area
-// scrolls so that every control can be reached.
+// Where the content area holds a work window whole, the window is centred in it; where it
+// does not, the window sits at the area's top left, right of the navigation labels, and the
+// area scrolls so that every control can be reached. Only the user scrolls it, or a Tab onto
+// a control out of view.
 #pragma once
 
 #include <QPoint>
@@ -33,6 +34,13 @@ public:
     // Makes the window a child of the canvas at its place and scrolls to it.
     void embed(QWidget *window);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
+    // Sizes the area and its canvas for a window of the given size; gives the window's place.
+    QPoint fitCanvas(QSize window);
+
     int m_coveredLeft = 0;
 };

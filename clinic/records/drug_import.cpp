@@ -32,7 +32,9 @@ QString refusalReason(const QStringList &values, const QString &engineError) {
 DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                           const WorksheetCells &cells) {
     DrugImport import;
-    if (!connection.execute(QStringLiteral("BEGIN"))) {
+    // Takes the write lock at once, waiting for another copy's save as a save does: a
+    // transaction that began by reading could not wait for it at its first insert.
+    if (!connection.execute(QStringLiteral("BEGIN IMMEDIATE"))) {
         import.error = QStringLiteral("无法写入数据库：") + connection.lastError();
         return import;
     }

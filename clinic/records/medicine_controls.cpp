@@ -88,7 +88,7 @@ void MedicineWindow::createControls() {
     超级列表框1 = place(new ReportList({{QStringLiteral("药物名称"), 350},
                                         {QStringLiteral("用法用量"), 150},
                                         {QStringLiteral("单位"), 50},
-                                        {QStringLiteral("单价"), 80},
+                                        {QStringLiteral("单价"), 80, ReportColumn::Number},
                                         {QStringLiteral("斗位"), 50},
                                         {QStringLiteral("拼音"), 100},
                                         {QStringLiteral("分类"), 150}},

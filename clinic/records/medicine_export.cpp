@@ -6,19 +6,21 @@
 #include "clinic/util/xls_writer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 namespace {
 
 // Why a worksheet was not written, for the user.
-QString refusalReason(XlsSaveResult result, const XlsWriter &writer) {
+QString refusalReason(XlsSaveResult result, const XlsWriter &writer, const QString &fileName) {
     switch (result) {
     case XlsSaveResult::TextTooLong:
         return QStringLiteral("单元格文字过长");
     case XlsSaveResult::TableTooLarge:
         return QStringLiteral("工作表最多%1行").arg(XlsWriter::kMaxCells);
     case XlsSaveResult::FileNotWritten:
-        return writer.errorString();
+        return QStringLiteral("无法写入文件 %1：%2")
+            .arg(QDir::toNativeSeparators(fileName), writer.errorString());
     case XlsSaveResult::Saved:
         break;
     }
@@ -63,6 +65,6 @@ void MedicineWindow::ExportDrugListToExcel() {
     if (result == XlsSaveResult::Saved)
         Dialogs::information(this, QStringLiteral("导出完毕"));
     else
-        Dialogs::information(this,
-                             QStringLiteral("导出失败") + u'\n' + refusalReason(result, writer));
+        Dialogs::information(this, QStringLiteral("导出失败") + u'\n' +
+                                       refusalReason(result, writer, fileName));
 }

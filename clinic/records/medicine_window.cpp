@@ -169,8 +169,12 @@ void MedicineWindow::AddDrug() {
         return;
     }
     const QVariantList values = drugFieldValues();
-    记录集1.open(QStringLiteral("select yaoname from yaopin where yaoname = ?"),
-                 Recordset::SelectStatement, {values.first()});
+    // A name that could not be looked up is not added: it may be there already.
+    if (!记录集1.open(QStringLiteral("select yaoname from yaopin where yaoname = ?"),
+                      Recordset::SelectStatement, {values.first()})) {
+        reportFailure(QStringLiteral("添加失败"));
+        return;
+    }
     记录集1.first();
     if (记录集1.recordCount() > 0) {
         Dialogs::information(this, QStringLiteral("数据重复"));
@@ -183,7 +187,7 @@ void MedicineWindow::AddDrug() {
         ReloadDrugList();
         ClearDrugFields();
     } else {
-        Dialogs::information(this, QStringLiteral("添加失败"));
+        reportFailure(QStringLiteral("添加失败"));
     }
     记录集1.close();
 }
@@ -200,7 +204,7 @@ void MedicineWindow::UpdateSelectedDrug() {
                            "danjia = ?, douwei = ?, ping = ?, fenlei = ? "
                            "WHERE yaoname = ?"),
             values)) {
-        Dialogs::information(this, QStringLiteral("修改失败"));
+        reportFailure(QStringLiteral("修改失败"));
         return;
     }
     ReloadDrugList();
@@ -215,10 +219,14 @@ void MedicineWindow::DeleteSelectedDrug() {
     }
     if (!数据库连接1.execute(QStringLiteral("DELETE FROM yaopin WHERE yaoname = ?"),
                              {超级列表框1->cell(row, 0)})) {
-        Dialogs::information(this, QStringLiteral("删除失败"));
+        reportFailure(QStringLiteral("删除失败"));
         return;
     }
     ReloadDrugList();
+}
+
+void MedicineWindow::reportFailure(const QString &caption) {
+    Dialogs::information(this, caption + QStringLiteral("：") + 数据库连接1.lastError());
 }
 
 void MedicineWindow::ClearDrugFields() {

@@ -98,5 +98,7 @@ private:
     void fillDrugList(const QString &category);
     // The values of add and modify, in the column order yaoname .. fenlei.
     QVariantList drugFieldValues() const;
+    // Says that a statement failed, and why (the database in use, ...).
+    void reportFailure(const QString &caption);
     void showGridMenu();
 };

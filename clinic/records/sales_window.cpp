@@ -128,10 +128,10 @@ void SalesWindow::createUsageTab(QWidget *page, QPoint origin) {
                        QStringLiteral("收费项目")});
     按钮1 = button(page, u"按钮1", QStringLiteral("查询"), QRect(365, 57, 104, 44), origin);
     超级列表框1 = place(new ReportList({{QStringLiteral("药物名称"), 180},
-                                        {QStringLiteral("数量"), 50},
+                                        {QStringLiteral("数量"), 50, ReportColumn::Number},
                                         {QStringLiteral("单位"), 50},
-                                        {QStringLiteral("单价"), 50},
-                                        {QStringLiteral("金额"), 100}},
+                                        {QStringLiteral("单价"), 50, ReportColumn::Number},
+                                        {QStringLiteral("金额"), 100, ReportColumn::Number}},
                                        page),
                         u"超级列表框1", QRect(16, 117, 1216, 648), origin);
     月历3 = calendar(page, u"月历3", QRect(600, 304, 260, 200), origin);

@@ -40,10 +40,10 @@ VisitLogWindow::VisitLogWindow(WorkWindowHost &host) : WorkWindow(host) {
 }
 
 void VisitLogWindow::createControls() {
-    超级列表框_门诊日志 = new ReportList({{QStringLiteral("编号"), 50},
+    超级列表框_门诊日志 = new ReportList({{QStringLiteral("编号"), 50, ReportColumn::Number},
                                           {QStringLiteral("姓名"), 80},
                                           {QStringLiteral("性别"), 50},
-                                          {QStringLiteral("年龄"), 50},
+                                          {QStringLiteral("年龄"), 50, ReportColumn::Number},
                                           {QStringLiteral("科别"), 80},
                                           {QStringLiteral("电话"), 100},
                                           {QStringLiteral("住址"), 230},

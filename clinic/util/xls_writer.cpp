@@ -1,27 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/util/xls_writer.h"
 
+#include "clinic/util/file_write.h"
 #include "clinic/util/gbk.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
 
 constexpr std::array<quint16, 6> kBof = {0x0809, 8, 0, 0x0010, 0, 0};
 constexpr std::array<quint16, 2> kEof = {0x000A, 0};
-
-// Writes until everything is written or a write fails: a write cut short by a full disk
-// only reports its cause at the next one.
-bool writeAll(QSaveFile &file, const QByteArray &bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -37,15 +25,12 @@ XlsSaveResult XlsWriter::XlsSaveTable(const TextTable &table, const QString &fil
         m_output.clear();
         return built;
     }
-    // Written under a temporary name and renamed at the end: a failed write leaves no
-    // half-written file under the chosen name, and an existing file stays as it was.
-    QSaveFile file(fileName);
-    // Unbuffered, so that every write reports what reached the file.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                         writeAll(file, m_output) && file.commit();
-    m_errorString = written ? QString() : file.errorString();
+    // A failed write leaves no half-written file under the chosen name, and an existing
+    // file stays as it was.
+    const int failure = ReplaceFileContents(fileName, m_output);
+    m_errorString = failure ? FileErrorText(failure) : QString();
     m_output.clear();
-    return written ? XlsSaveResult::Saved : XlsSaveResult::FileNotWritten;
+    return failure ? XlsSaveResult::FileNotWritten : XlsSaveResult::Saved;
 }
 
 XlsSaveResult XlsWriter::XlsWriteTable() {

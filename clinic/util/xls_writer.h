@@ -41,7 +41,7 @@ public:
 
     // The records written since the last save.
     const QByteArray &output() const { return m_output; }
-    // Why the last save gave FileNotWritten, in the system's words.
+    // Why the last save gave FileNotWritten, in the user's words ("磁盘空间不足", ...).
     QString errorString() const { return m_errorString; }
 
 private:

@@ -17,6 +17,8 @@ private slots:
     void singleSumText_data();
     void singleSumText();
     void totalsText();
+    void billedTotalText_data();
+    void billedTotalText();
     void medicineEntry_data();
     void medicineEntry();
     void templateEntry();
@@ -118,6 +120,30 @@ void TestBillingLogic::totalsText() {
     QCOMPARE(Money::GrandTotalText(15.0f, u""), QStringLiteral("15"));
     QCOMPARE(Money::GrandTotalText(12.5f, u"0.125"), QStringLiteral("12.63"));
     QCOMPARE(Money::GrandTotalText(0.0f, u"4"), QStringLiteral("4"));
+}
+
+void TestBillingLogic::billedTotalText_data() {
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0.08 + 2.5 + 0.12") << QStringList{"0.08", "2.5", "0.12"} << "2.7";
+    QTest::newRow("1.1 + 2.2") << QStringList{"1.1", "2.2"} << "3.3";
+    QTest::newRow("12.5 + 3.8") << QStringList{"12.5", "3.8"} << "16.3";
+    QTest::newRow("0.35 twice") << QStringList{"0.35", "0.35"} << "0.7";
+    QTest::newRow("cents kept") << QStringList{"9999.98", "0.01"} << "9999.99";
+    QTest::newRow("whole") << QStringList{"10", "5"} << "15";
+    QTest::newRow("nothing") << QStringList{} << "0";
+}
+
+// The single-precision sum of cent amounts is written to the cent: its rounding noise never
+// shows on the label or in what is stored.
+void TestBillingLogic::billedTotalText() {
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, expected);
+    float sum = 0.0f;
+    for (const QString &amount : amounts)
+        sum += Money::TextToSingle(amount);
+    QCOMPARE(Money::TotalText(sum), expected);
+    QCOMPARE(Money::TotalLabelText(sum), QStringLiteral("合计金额(￥)：%1元").arg(expected));
 }
 
 void TestBillingLogic::medicineEntry_data() {

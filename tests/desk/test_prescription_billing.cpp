@@ -7,6 +7,7 @@
 #include "clinic/desk/prescription_text.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/platform/recording_printer.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
 
@@ -126,12 +127,17 @@ private slots:
     void medicinePickAppendsEntryAndBillsIt();
     void sameMedicineTwiceGivesTwoEntriesAndRows();
     void totalsFollowPicksAndOtherFees();
+    void sheetShowsTheFeesOfTheBill_data();
+    void sheetShowsTheFeesOfTheBill();
     void cardHoldsInjectedEntries_data();
     void cardHoldsInjectedEntries();
     void templatePickAppendsWithoutBilling();
     void pickWithoutSelectionOrRowDoesNothing();
+    void returnPicksTheSelectedEntry();
     void shippedTemplatesReadRightOnTheSheetAndTheCard_data();
     void shippedTemplatesReadRightOnTheSheetAndTheCard();
+    void shippedTemplateThenAnInfusionGivesTheRightCard_data();
+    void shippedTemplateThenAnInfusionGivesTheRightCard();
 };
 
 void TestPrescriptionBilling::categoryButtonsLayout_data() {
@@ -272,14 +278,76 @@ void TestPrescriptionBilling::totalsFollowPicksAndOtherFees() {
     QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：15元");
     QCOMPARE(desk.grandTotal->text(), "18");
 
+    // Without a typed drug fee the billed sum is the drug fee.
     typeText(desk.otherFees, "4");
     QVERIFY(desk.drugFee->text().isEmpty());
-    QCOMPARE(desk.grandTotal->text(), "4");
+    QCOMPARE(desk.grandTotal->text(), "19");
     QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：15元");
 
     typeText(desk.drugFee, "12元");
     typeText(desk.otherFees, "0.125");
     QCOMPARE(desk.grandTotal->text(), "12.13");
+}
+
+// What the label shows, what the footer of the printed sheet says and the grand total, from
+// the picks and the typed fees.
+void TestPrescriptionBilling::sheetShowsTheFeesOfTheBill_data() {
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("drugFee");
+    QTest::addColumn<QString>("otherFees");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("footer");
+    const QStringList herbs{"甘草 10g", "人参 10g", "黄芪 10g"};
+    QTest::newRow("other fee typed") << QStringList{"六元 1盒", "人参 10g"} << ""
+                                     << "5"
+                                     << "8.5"
+                                     << "药费：8.5   其他：5   合计：13.5";
+    QTest::newRow("drug fee typed") << QStringList{"六元 1盒", "人参 10g"} << "7"
+                                    << "5"
+                                    << "8.5"
+                                    << "药费：7   其他：5   合计：12";
+    QTest::newRow("sum of cents") << herbs << ""
+                                  << ""
+                                  << "2.7"
+                                  << "药费：2.7   其他：   合计：2.7";
+    QTest::newRow("sum of cents, other fee") << herbs << ""
+                                             << "0.3"
+                                             << "2.7"
+                                             << "药费：2.7   其他：0.3   合计：3";
+    QTest::newRow("nothing billed") << QStringList{} << ""
+                                    << "2"
+                                    << "0 "
+                                    << "药费：   其他：2   合计：2";
+}
+
+void TestPrescriptionBilling::sheetShowsTheFeesOfTheBill() {
+    QFETCH(QStringList, picks);
+    QFETCH(QString, drugFee);
+    QFETCH(QString, otherFees);
+    QFETCH(QString, label);
+    QFETCH(QString, footer);
+    Desk desk({{"六元 1盒", "", "6"},
+               {"甘草 10g", "", "0.08"},
+               {"人参 10g", "", "2.5"},
+               {"黄芪 10g", "", "0.12"}});
+    QVERIFY(desk.ready);
+    auto *printer = new RecordingPrinter;
+    desk.w->打印机1.reset(printer);
+    desk.w->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"))->setText(QStringLiteral("王芳"));
+    desk.w->findChild<QLineEdit *>(QStringLiteral("编辑框_姓别"))->setText(QStringLiteral("女"));
+    desk.prescription->setPlainText(QStringLiteral("复诊\n"));
+    for (const QString &pick : picks)
+        QVERIFY(desk.pickMedicine(pick));
+    if (!drugFee.isEmpty())
+        typeText(desk.drugFee, drugFee);
+    if (!otherFees.isEmpty())
+        typeText(desk.otherFees, otherFees);
+    QCOMPARE(desk.totalLabel->text(), QStringLiteral("合计金额(￥)：%1元").arg(label));
+    QCOMPARE(desk.drugFee->text(), drugFee);
+
+    QTest::mouseClick(desk.button("按钮_打印"), Qt::LeftButton);
+    QVERIFY2(printer->operations.contains(QStringLiteral("line ") + footer),
+             qPrintable(printer->operations.filter(QStringLiteral("药费")).join(u'|')));
 }
 
 void TestPrescriptionBilling::cardHoldsInjectedEntries_data() {
@@ -325,6 +393,33 @@ void TestPrescriptionBilling::templatePickAppendsWithoutBilling() {
     QCOMPARE(desk.totalLabel->text(), label);
     QCOMPARE(desk.grandTotal->text(), grand);
     QCOMPARE(desk.cardText(), card);
+}
+
+// Without the mouse: Down and Up walk a list, Return on the selected entry does what a
+// double-click does; Return without a selection adds nothing.
+void TestPrescriptionBilling::returnPicksTheSelectedEntry() {
+    Desk desk({{"A 1支", "口服", "2"}, {"B 1盒", "外用", "3"}},
+              {{"感冒方", "麻黄 10g", "个人组套"}});
+    QVERIFY(desk.ready);
+    desk.medicines_->setFocus();
+    QTest::keyClick(desk.medicines_, Qt::Key_Return);
+    QVERIFY(desk.prescriptionText().isEmpty());
+    QTest::keyClick(desk.medicines_, Qt::Key_Down);
+    QTest::keyClick(desk.medicines_, Qt::Key_Down);
+    QTest::keyClick(desk.medicines_, Qt::Key_Up);
+    QVERIFY(desk.prescriptionText().isEmpty());
+    const QString first = desk.medicines_->itemText(desk.medicines_->selectedRow());
+    QTest::keyClick(desk.medicines_, Qt::Key_Return);
+    QCOMPARE(desk.billing->rowCount(), 1);
+    QCOMPARE(desk.billingRow(0).at(0), first);
+    QVERIFY(desk.prescriptionText().startsWith(first + CrLf));
+
+    QTest::mouseClick(desk.button("按钮16"), Qt::LeftButton);
+    desk.templates_->setFocus();
+    QTest::keyClick(desk.templates_, Qt::Key_Down);
+    QTest::keyClick(desk.templates_, Qt::Key_Enter);
+    QVERIFY(desk.prescriptionText().endsWith("感冒方\r\n   用法：麻黄 10g\r\n\r\n"));
+    QCOMPARE(desk.billing->rowCount(), 1);
 }
 
 void TestPrescriptionBilling::pickWithoutSelectionOrRowDoesNothing() {
@@ -395,6 +490,63 @@ void TestPrescriptionBilling::shippedTemplatesReadRightOnTheSheetAndTheCard() {
         if (injected)
             QVERIFY2(card.contains(lines[i - 1] + CrLf + lines[i] + CrLf), qPrintable(card));
     }
+}
+
+// Each shipped template inserted at the desk of a new database, then its saline picked: the
+// card holds each injected medicine of the template with its usage line, never the
+// template's name or a line of herbs, and the saline's block holds only the saline.
+void TestPrescriptionBilling::shippedTemplateThenAnInfusionGivesTheRightCard_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("type");
+    ClinicFixture f;
+    QVERIFY(f.databaseOpened);
+    Recordset rs;
+    rs.bind(&f.main.数据库连接1);
+    rs.open(QStringLiteral(
+                "select 名称, 内容, 类型 from 个人组套 where 类型 in ('个人组套', '中药方剂')"),
+            Recordset::SelectStatement);
+    int count = 0;
+    for (rs.first(); !rs.endReached(); rs.next(), ++count)
+        QTest::newRow(qPrintable(rs.text(u"名称")))
+            << rs.text(u"名称") << rs.text(u"内容") << rs.text(u"类型");
+    QVERIFY(count >= 10);
+}
+
+void TestPrescriptionBilling::shippedTemplateThenAnInfusionGivesTheRightCard() {
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    QFETCH(QString, type);
+    const QString saline = QStringLiteral("0.9%氯化钠注射液 250ml");
+    const QString infusion = QStringLiteral("   用法：静脉滴注");
+    ClinicFixture f;
+    QVERIFY(f.databaseOpened);
+    auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+    QVERIFY(w);
+    QTest::mouseClick(w->findChild<QPushButton *>(type == QStringLiteral("中药方剂")
+                                                      ? QStringLiteral("按钮15")
+                                                      : QStringLiteral("按钮16")),
+                      Qt::LeftButton);
+    QVERIFY(doubleClickItem(w->findChild<ItemListBox *>(QStringLiteral("列表框_显示组套")), name));
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮2")), Qt::LeftButton);
+    QVERIFY(doubleClickItem(w->findChild<ItemListBox *>(QStringLiteral("列表框_药品")), saline));
+
+    const QString entry = PrescriptionText::TemplateEntry(name, content);
+    QCOMPARE(w->PrescriptionTextWithCrLf(), entry + saline + CrLf + infusion + CrLf + CrLf);
+    QString expected;
+    const QStringList lines = entry.split(CrLf);
+    for (qsizetype i = 2; i + 1 < lines.size(); ++i) {
+        const QString &usage = lines[i + 1];
+        const bool injected = usage.contains(QStringLiteral("静脉滴注")) ||
+                              usage.contains(QStringLiteral("静脉推注")) ||
+                              usage.contains(QStringLiteral("肌肉注射"));
+        if (usage.startsWith(QStringLiteral("   用法：")) && injected)
+            expected += CrLf + lines[i] + CrLf + usage + CrLf;
+    }
+    expected += CrLf + saline + CrLf + infusion + CrLf;
+    const QString card = PrescriptionText::FromEditorText(
+        w->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_注射卡"))->toPlainText());
+    QCOMPARE(card, expected);
 }
 
 QTEST_MAIN(TestPrescriptionBilling)

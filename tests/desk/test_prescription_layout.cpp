@@ -104,7 +104,8 @@ private slots:
     }
 
     // A prescription longer than the room above the footer goes on over a second page that
-    // repeats the heading; the footer closes the last page; no line is lost.
+    // repeats the heading; each page closes with the footer and its page number; no line is
+    // lost.
     void longPrescriptionContinuesOnASecondPage() {
         DeskPrintTexts desk = filledDesk();
         QStringList lines;
@@ -128,18 +129,79 @@ private slots:
         }
         QCOMPARE(chunks.size(), 2);
         QVERIFY(chunkAt[0] < pageAt && pageAt < chunkAt[1]);
-        QCOMPARE(chunks.join(QStringLiteral("\r\n")), desk.prescription);
+        // Every medicine once, in order; only an empty line may fall at the page's end.
+        const auto medicines = [](const QString &text) {
+            return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        };
+        QCOMPARE(medicines(chunks.join(QStringLiteral("\r\n"))), medicines(desk.prescription));
         // The first page ends with a whole entry and is full: the next entry would not fit.
-        QVERIFY(chunks[0].endsWith(QStringLiteral("10mg\r\n")));
+        QVERIFY(chunks[0].endsWith(QStringLiteral("10mg")) ||
+                chunks[0].endsWith(QStringLiteral("10mg\r\n")));
         const int firstPageLines = int(chunks[0].count(QStringLiteral("\r\n"))) + 1;
         QVERIFY(firstPageLines < 40);
         // The second page begins with the heading of the first, number included.
         const qsizetype heading = chunkAt[0] - 1;
         QCOMPARE(ops.mid(pageAt + 1, heading), ops.mid(1, heading));
-        // The footer follows the last page only.
-        const qsizetype footer = ops.indexOf(QStringLiteral("at 90,1800"));
-        QVERIFY(footer > chunkAt[1]);
-        QCOMPARE(ops.count(QStringLiteral("at 90,1800")), 1);
+        // Each page closes with the rule, the staff, the fees and its number.
+        const QString staff = QStringLiteral("line 医生：李医生   配药：王药师   复核：王药师");
+        const QString fees = QStringLiteral("line 药费：12.5   其他：3   合计：15.5");
+        const QString pageOne = QStringLiteral("line 第1页/共2页");
+        const QString pageTwo = QStringLiteral("line 第2页/共2页");
+        for (const QString &footerLine : {staff, fees})
+            QCOMPARE(ops.count(footerLine), 2);
+        QCOMPARE(ops.count(pageOne), 1);
+        QCOMPARE(ops.count(pageTwo), 1);
+        const qsizetype firstFooter = ops.indexOf(QStringLiteral("at 90,1800"));
+        QVERIFY(chunkAt[0] < firstFooter && firstFooter < ops.indexOf(pageOne) &&
+                ops.indexOf(pageOne) < pageAt);
+        const qsizetype lastFooter = ops.lastIndexOf(QStringLiteral("at 90,1800"));
+        QVERIFY(chunkAt[1] < lastFooter && lastFooter < ops.indexOf(pageTwo));
+    }
+
+    // One sheet carries no page number.
+    void oneSheetHasNoPageNumber() {
+        RecordingPrinter printer;
+        PrintPrescriptionJob(printer, filledDesk());
+        for (const QString &operation : printer.operations)
+            QVERIFY2(!operation.contains(QStringLiteral("页/共")), qPrintable(operation));
+    }
+
+    // Empty lines after the last entry never open a page: a prescription that exactly fills
+    // its page prints one sheet, and every sheet carries medicines and the footer.
+    void trailingEmptyLinesOpenNoPage_data() {
+        QTest::addColumn<bool>("withUsage");
+        QTest::newRow("entries without usage") << false;
+        QTest::newRow("entries with usage") << true;
+    }
+    void trailingEmptyLinesOpenNoPage() {
+        QFETCH(bool, withUsage);
+        for (int count = 1; count <= 30; ++count) {
+            QStringList lines;
+            for (int i = 1; i <= count; ++i) {
+                lines << QStringLiteral("药品%1 10mg").arg(i);
+                if (withUsage)
+                    lines << QStringLiteral("   用法：口服");
+                lines << QString();
+            }
+            DeskPrintTexts desk = filledDesk();
+            desk.prescription = lines.join(QStringLiteral("\r\n"));
+            RecordingPrinter bare;
+            PrintPrescriptionJob(bare, desk);
+            desk.prescription += QStringLiteral("\r\n");
+            RecordingPrinter ended;
+            PrintPrescriptionJob(ended, desk);
+            const qsizetype pages = ended.operations.count(QStringLiteral("page")) + 1;
+            QVERIFY2(pages == bare.operations.count(QStringLiteral("page")) + 1,
+                     qPrintable(QStringLiteral("%1 entries").arg(count)));
+            const QStringList sheets =
+                ended.operations.join(QLatin1Char('\n')).split(QStringLiteral("\npage\n"));
+            for (const QString &sheet : sheets) {
+                QVERIFY2(sheet.contains(QStringLiteral("print 药品")),
+                         qPrintable(QStringLiteral("%1 entries").arg(count)));
+                QVERIFY(sheet.contains(QStringLiteral("line 医生：")));
+                QVERIFY(sheet.contains(QStringLiteral("line 药费：")));
+            }
+        }
     }
 
     void pagesKeepEntriesTogether_data() {
@@ -150,11 +212,20 @@ private slots:
                                        << 10 << QList<QStringList>{{"甲", "   用法：口服", "", ""}};
         QTest::newRow("entry moves to the next page")
             << "甲\r\n\r\n乙\r\n   用法：口服\r\n\r\n"
-            << 4 << QList<QStringList>{{"甲", ""}, {"乙", "   用法：口服", "", ""}};
+            << 3 << QList<QStringList>{{"甲", ""}, {"乙", "   用法：口服", ""}};
         QTest::newRow("entry longer than a page is split")
             << "甲\r\n一\r\n二\r\n三\r\n\r\n"
             << 3 << QList<QStringList>{{"甲", "一", "二"}, {"三", "", ""}};
         QTest::newRow("empty text") << "" << 5 << QList<QStringList>{{""}};
+        QTest::newRow("an entry's parting line need not fit")
+            << "甲\r\n用\r\n\r\n乙\r\n用\r\n\r\n"
+            << 5 << QList<QStringList>{{"甲", "用", "", "乙", "用"}};
+        QTest::newRow("trailing empty lines of a full page are dropped")
+            << "甲\r\n\r\n乙\r\n\r\n"
+            << 4 << QList<QStringList>{{"甲", "", "乙", ""}};
+        QTest::newRow("trailing empty lines fill the rest of the page")
+            << "甲\r\n\r\n\r\n\r\n\r\n"
+            << 3 << QList<QStringList>{{"甲", "", ""}};
     }
     void pagesKeepEntriesTogether() {
         QFETCH(QString, text);

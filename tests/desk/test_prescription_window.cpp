@@ -584,8 +584,8 @@ private slots:
         QCOMPARE(edits.size(), 4);
     }
 
-    // Tabbing into the open list marks a current entry but chooses nothing; a key that moves
-    // the selection does choose.
+    // The focus in the open list chooses nothing, nor do the keys that move in it; Return
+    // takes the entry they reached.
     void focusingTheListChoosesNothing() {
         ClinicFixture f;
         QVERIFY(QTest::qWaitForWindowActive(&f.main));
@@ -598,12 +598,75 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(department->text(), QStringLiteral("旧的"));
         QVERIFY(list->isVisible());
-        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Down);
         QCoreApplication::processEvents();
+        QVERIFY(list->isVisible());
+        QCOMPARE(department->text(), QStringLiteral("旧的"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
         QVERIFY(!list->isVisible());
-        QVERIFY(department->text() != QStringLiteral("旧的"));
-        QVERIFY(itemsOf(list).contains(department->text()));
+        QCOMPARE(department->text(), QStringLiteral("外科"));
+    }
+
+    // By keyboard alone: Down opens the field's list, Up and Down move in it, Return takes the
+    // entry as a click would, Escape closes the list and leaves the field as it was.
+    void keysPickFromTheList_data() {
+        QTest::addColumn<bool>("openedByMouse");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("listOpen");
+        const int down = Qt::Key_Down, up = Qt::Key_Up, enter = Qt::Key_Return;
+        const int escape = Qt::Key_Escape;
+        QTest::newRow("down opens, two downs and return")
+            << false << QList<int>{down, down, down, enter} << "外科" << false;
+        QTest::newRow("up from the top takes the last")
+            << false << QList<int>{down, up, enter} << "针灸推拿科" << false;
+        QTest::newRow("down stops at the end")
+            << false << QList<int>{down, up, down, down, enter} << "针灸推拿科" << false;
+        QTest::newRow("opened by a press") << true << QList<int>{down, enter} << "内科" << false;
+        QTest::newRow("escape keeps the field")
+            << true << QList<int>{down, down, escape} << "旧的" << false;
+        QTest::newRow("moving takes nothing") << false << QList<int>{down, down} << "旧的" << true;
+        QTest::newRow("return with nothing highlighted")
+            << true << QList<int>{enter} << "旧的" << true;
+    }
+    void keysPickFromTheList() {
+        QFETCH(bool, openedByMouse);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, text);
+        QFETCH(bool, listOpen);
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        auto *department = control<QLineEdit>(w, QStringLiteral("编辑框_科别"));
+        auto *list = control<ItemListBox>(w, QStringLiteral("列表框_弹出下拉"));
+        department->setText(QStringLiteral("旧的"));
+        department->setFocus();
+        if (openedByMouse)
+            clickAt(w, department, QPoint(5, 5));
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(department->text(), text);
+        QCOMPARE(list->isVisible(), listOpen);
+        QCOMPARE(QApplication::focusWidget(), department);
+    }
+
+    // A click on the entry the keys highlighted takes it.
+    void clickTakesTheHighlightedEntry() {
+        ClinicFixture f;
+        auto *w = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
+        auto *department = control<QLineEdit>(w, QStringLiteral("编辑框_科别"));
+        auto *list = control<ItemListBox>(w, QStringLiteral("列表框_弹出下拉"));
+        pressIn(department);
+        QTest::keyClick(department, Qt::Key_Down);
+        QTest::keyClick(department, Qt::Key_Down);
+        clickItem(list, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!list->isVisible());
+        QCOMPARE(department->text(), QStringLiteral("外科"));
     }
 
     void laterOpenerTakesTheChoice() {

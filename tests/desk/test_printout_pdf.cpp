@@ -63,7 +63,8 @@ private slots:
     }
 
     // Forty lines of prescription run past the footer of one A5 page: they go on over
-    // further pages, each under the heading with the patient; the footer closes the last.
+    // further pages, each under the heading with the patient and above the footer with the
+    // page's number.
     void longPrescriptionContinuesOnFurtherPages() {
         DeskPrintTexts desk = filledDesk();
         QStringList lines;
@@ -78,11 +79,15 @@ private slots:
         int medicines = 0;
         for (int page = 1; page <= pages; ++page) {
             const QString number = QString::number(page);
-            const QString text = PdfReader::squeezed(PdfReader::run(
+            QString text = PdfReader::squeezed(PdfReader::run(
                 QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"),
                                               number, pdf, QStringLiteral("-")}));
             QVERIFY2(text.contains(QStringLiteral("张三")), qPrintable(text));
-            QCOMPARE(text.contains(QStringLiteral("医生")), page == pages);
+            // The CJK face's 页 comes out of the PDF as its radical form.
+            text.replace(QChar(0x2EDA), QChar(0x9875));
+            QVERIFY2(text.contains(QStringLiteral("医生")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("第%1页/共%2页").arg(page).arg(pages)),
+                     qPrintable(text));
             medicines += int(text.count(QStringLiteral("维生素")));
         }
         QCOMPARE(medicines, 20);

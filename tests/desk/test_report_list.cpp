@@ -144,6 +144,40 @@ private slots:
         QCOMPARE(list.rowCount(), 0);
         QVERIFY(!list.isTicked(0));
     }
+
+    // A number too wide for its column shows whole once drawn; a name keeps its column and
+    // may end in "…".
+    void numbersShowWhole_data() {
+        QTest::addColumn<bool>("tickBoxes");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("six-digit ID beside a tick box") << true << QStringLiteral("123456");
+        QTest::newRow("ID without tick box") << false << QStringLiteral("12345678");
+        QTest::newRow("amount") << false << QStringLiteral("123456.78");
+    }
+    void numbersShowWhole() {
+        QFETCH(bool, tickBoxes);
+        QFETCH(QString, number);
+        ReportList list({{QStringLiteral("编号"), 40, ReportColumn::Number},
+                         {QStringLiteral("姓名"), 30},
+                         {QStringLiteral("年龄"), 20, ReportColumn::Number}},
+                        nullptr,
+                        tickBoxes ? ReportList::WithTickBoxes : ReportList::WithoutTickBoxes);
+        list.resize(400, 200);
+        const QString name = QStringLiteral("欧阳长名字");
+        list.setRows(QStringList{number, name, QStringLiteral("100")});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        // What the cell needs to draw its text without "…".
+        const auto needed = [&list](int column) {
+            return list.sizeHintForIndex(list.model()->index(0, column)).width();
+        };
+        QVERIFY(needed(0) > 40);
+        QTRY_VERIFY2(list.columnWidth(0) >= needed(0),
+                     qPrintable(QString::number(list.columnWidth(0))));
+        QTRY_VERIFY(list.columnWidth(2) >= needed(2));
+        QCOMPARE(list.columnWidth(1), 30);
+        QVERIFY(needed(1) > 30);
+    }
 };
 
 QTEST_MAIN(TestReportList)

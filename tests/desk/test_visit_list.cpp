@@ -191,13 +191,15 @@ private slots:
             QCOMPARE(desk.edit(it.key())->text(), it.value());
         QCOMPARE(desk.prescription->toPlainText(), QStringLiteral("阿莫西林\n   用法：口服\n\n"));
         QCOMPARE(AppGlobals::VisitListSelectedRow, 0);
-        // The previous patient's bill is gone; the settled visit shows its stored total, and
-        // the card follows the loaded prescription (nothing injected in it).
+        // The previous patient's bill is gone (nothing of the catalogue in this prescription);
+        // the settled visit shows its stored total and fees, and the card follows the loaded
+        // prescription (nothing injected in it).
         QCOMPARE(desk.billing->rowCount(), 0);
         QCOMPARE(desk.w->findChild<QLabel *>("标签_总价")->text(),
                  QStringLiteral("合计金额(￥)：30元"));
-        for (const char *fee : {"编辑框9", "编辑框10", "编辑框11"})
-            QCOMPARE(desk.edit(fee)->text(), QString());
+        QCOMPARE(desk.edit("编辑框9")->text(), QStringLiteral("30"));
+        QCOMPARE(desk.edit("编辑框10")->text(), QString());
+        QCOMPARE(desk.edit("编辑框11")->text(), QStringLiteral("30"));
         QVERIFY(cardBefore != QString());
         QCOMPARE(desk.card->toPlainText(), QString());
     }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Saving, settling and undoing the settlement of a visit; new visit, continue, save as
 // template; statements the database refuses.
+#include "clinic/data/clinic_schema.h"
+#include "clinic/platform/recording_printer.h"
 #include "clinic/records/template_window.h"
 #include "clinic/util/date_text.h"
 #include "clinic/util/flash_window_frame.h"
+#include "clinic/util/paths.h"
 #include "tests/desk/visit_desk.h"
 
 #include <QApplication>
@@ -157,7 +160,7 @@ private slots:
         QTest::addColumn<QStringList>("picks");
         QTest::addColumn<QString>("total");
         QTest::newRow("12.5 + 3.8") << QStringList{"甲药 1g", "乙药 2g"} << "16.3";
-        QTest::newRow("unrounded single sum") << QStringList{"丙药 1g", "丁药 2g"} << "3.3000002";
+        QTest::newRow("single sum to the cent") << QStringList{"丙药 1g", "丁药 2g"} << "3.3";
     }
     void settleStoresTheBilledTotal() {
         QFETCH(QStringList, picks);
@@ -221,6 +224,171 @@ private slots:
         QCOMPARE(settled["总价"], QStringLiteral("3.8"));
         QCOMPARE(settled["是否结算"], QStringLiteral("已结算"));
         QCOMPARE(after.size(), stored.size() + (before == "load" ? 0 : 1));
+    }
+
+    // A visit loaded from the list brings its bill back: the medicines of its prescription,
+    // so that a reopened visit is settled with its whole prescription and a visit saved
+    // unsettled is settled later without picking anything again.
+    void loadedVisitIsSettledWithItsWholePrescription_data() {
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<QString>("firstButton");
+        QTest::addColumn<QStringList>("morePicks"); // after loading; a settled visit is reopened
+        QTest::addColumn<QString>("total");
+        QTest::newRow("settled, reopened, one more pick")
+            << QStringList{"甲药 1g", "乙药 2g"} << "按钮32" << QStringList{"丙药 1g"} << "17.4";
+        QTest::newRow("saved unsettled, settled later")
+            << QStringList{"甲药 1g", "乙药 2g"} << "按钮_保存日志" << QStringList{} << "16.3";
+        QTest::newRow("same medicine twice") << QStringList{"丙药 1g", "丙药 1g", "丁药 2g"}
+                                             << "按钮_保存日志" << QStringList{} << "4.4";
+    }
+    void loadedVisitIsSettledWithItsWholePrescription() {
+        QFETCH(QStringList, picks);
+        QFETCH(QString, firstButton);
+        QFETCH(QStringList, morePicks);
+        QFETCH(QString, total);
+        VisitDesk desk({{"别人", "2018-01-01"}}, priced);
+        desk.fillForm(patient);
+        for (const QString &name : picks)
+            QVERIFY(desk.pickMedicine(name));
+        desk.click(firstButton);
+        const QString stored = desk.storedVisits().last()["内容"];
+        const bool settled = firstButton == "按钮32";
+
+        desk.click("按钮23");
+        desk.clickVisit(0);
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("张三"));
+        QStringList billed;
+        for (int row = 0; row < desk.billing->rowCount(); ++row)
+            billed << desk.billing->cell(row, 0);
+        QCOMPARE(billed, picks);
+        if (settled)
+            desk.click("按钮_撤销结算");
+        for (const QString &name : morePicks)
+            QVERIFY(desk.pickMedicine(name));
+        desk.click("按钮32");
+
+        const QList<VisitRecord> after = desk.storedVisits();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.last()["是否结算"], QStringLiteral("已结算"));
+        QCOMPARE(after.last()["总价"], total);
+        QString expected = stored;
+        for (const QString &name : morePicks)
+            expected += name + QStringLiteral("\r\n\r\n");
+        QCOMPARE(after.last()["内容"], expected);
+        QCOMPARE(desk.w->findChild<QLabel *>("标签_总价")->text(),
+                 QStringLiteral("合计金额(￥)：%1元").arg(total));
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+    }
+
+    // A visit loaded from the list shows its fees: a settled one what it was settled at, an
+    // unsettled one what its bill comes to; a reprint carries them.
+    void loadedVisitPrintsItsFees_data() {
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<QString>("storedTotal");
+        QTest::addColumn<QString>("prescription");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("fees"); // 编辑框9, 编辑框10, 编辑框11
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("settled") << "已结算"
+                                 << "9"
+                                 << "复诊\r\n\r\n"
+                                 << "9" << QStringList{"9", "", "9"}
+                                 << "药费：9   其他：   合计：9";
+        QTest::newRow("settled, prices changed since")
+            << "已结算"
+            << "8.5"
+            << "甲药 1g\r\n\r\n"
+            << "8.5" << QStringList{"8.5", "", "8.5"} << "药费：8.5   其他：   合计：8.5";
+        QTest::newRow("settled, total stored unrounded")
+            << "已结算"
+            << "2.6999998"
+            << "复诊\r\n\r\n"
+            << "2.7" << QStringList{"2.7", "", "2.7"} << "药费：2.7   其他：   合计：2.7";
+        QTest::newRow("unsettled")
+            << "未结算"
+            << ""
+            << "甲药 1g\r\n\r\n乙药 2g\r\n\r\n"
+            << "16.3" << QStringList{"", "", "16.3"} << "药费：16.3   其他：   合计：16.3";
+        QTest::newRow("unsettled, nothing billed")
+            << "未结算"
+            << ""
+            << "复诊\r\n\r\n"
+            << "0 " << QStringList{"", "", ""} << "药费：   其他：   合计：";
+    }
+    void loadedVisitPrintsItsFees() {
+        QFETCH(QString, settled);
+        QFETCH(QString, storedTotal);
+        QFETCH(QString, prescription);
+        QFETCH(QString, label);
+        QFETCH(QStringList, fees);
+        QFETCH(QString, footer);
+        VisitDesk desk({{"别人", "2018-01-01"}}, priced);
+        QVERIFY(desk.db().execute(
+            QStringLiteral("update 门诊日志 set 是否结算 = ?, 总价 = ?, 内容 = ?"),
+            {settled, storedTotal, prescription}));
+        desk.click("按钮_查");
+        auto *printer = new RecordingPrinter;
+        desk.w->打印机1.reset(printer);
+        QVERIFY(desk.pickMedicine("丁药 2g")); // the previous patient's bill
+        desk.clickVisit(0);
+        QCOMPARE(desk.w->findChild<QLabel *>("标签_总价")->text(),
+                 QStringLiteral("合计金额(￥)：%1元").arg(label));
+        QCOMPARE((QStringList{desk.edit("编辑框9")->text(), desk.edit("编辑框10")->text(),
+                              desk.edit("编辑框11")->text()}),
+                 fees);
+        desk.click("按钮_打印");
+        QVERIFY2(printer->operations.contains(QStringLiteral("line ") + footer),
+                 qPrintable(printer->operations.filter(QStringLiteral("药费")).join(u'|')));
+    }
+
+    // Another copy deleted the visit the form holds: save, settle and undo say so, keep every
+    // text of the form, drop the visit from the list, and the next save stores the form anew.
+    void actingOnAVisitDeletedElsewhere_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("save") << "按钮_保存日志"
+                              << "保存失败";
+        QTest::newRow("settle") << "按钮32"
+                                << "结算失败";
+        QTest::newRow("undo settlement") << "按钮_撤销结算"
+                                         << "撤销结算失败";
+    }
+    void actingOnAVisitDeletedElsewhere() {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        VisitDesk desk({{"王五", "2018-01-01"}, {"李四", "2018-01-02", "已结算", "5"}}, priced);
+        desk.clickVisit(0);
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("李四"));
+        desk.fillForm(patient);
+        QVERIFY(desk.pickMedicine("甲药 1g"));
+        {
+            Connection otherCopy;
+            QVERIFY(otherCopy.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+            QVERIFY(otherCopy.execute(QStringLiteral("delete from 门诊日志 where 姓名 = '李四'")));
+        }
+        const QList<VisitRecord> before = desk.storedVisits();
+        QCOMPARE(before.size(), 1);
+
+        desk.click(button);
+        QCOMPARE(desk.f.dialogs.texts().size(), 1);
+        const QString message = desk.f.dialogs.texts().first();
+        QVERIFY2(message.startsWith(caption + QStringLiteral("：")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("已不存在")), qPrintable(message));
+        QCOMPARE(desk.storedVisits(), before);
+        QCOMPARE(desk.listedNames(), QStringList{"王五"});
+        QCOMPARE(desk.visits->selectedRow(), -1);
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("张三"));
+        QCOMPARE(desk.edit("编辑框_主诉")->text(), QStringLiteral("咳嗽三天"));
+        QCOMPARE(desk.billing->rowCount(), 1);
+
+        desk.click("按钮_保存日志");
+        const QList<VisitRecord> after = desk.storedVisits();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.last()["姓名"], QStringLiteral("张三"));
+        QCOMPARE(after.last()["内容"],
+                 QStringLiteral("阿莫西林\r\n   用法：口服\r\n\r\n甲药 1g\r\n\r\n"));
+        QCOMPARE(desk.listedNames(), (QStringList{"张三", "王五"}));
+        QCOMPARE(desk.visits->selectedRow(), 0);
     }
 
     void settleAndUndoActOnTheSelectedVisit() {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The login window over a started clinic, and a start whose database cannot be opened.
 #include "clinic/data/clinic_schema.h"
-#include "clinic/ui/app_globals.h"
+#include "clinic/data/database_template.h"
 #include "clinic/main/login_window.h"
 #include "clinic/main/main_window.h"
+#include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/window_helpers.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/other_copy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +59,8 @@ private slots:
     void loginLabelShowsPressedLookAndLogsInOnRelease();
     void closeLabelEndsTheProgram();
     void databaseThatCannotBeOpenedEndsTheStart();
+    void startWhileAnotherCopyWrites_data();
+    void startWhileAnotherCopyWrites();
 };
 
 void TestLogin::firstStartLogsInWithThePresetPassword() {
@@ -223,6 +227,38 @@ void TestLogin::databaseThatCannotBeOpenedEndsTheStart() {
     QFile file(Paths::databaseFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), notADatabase);
+}
+
+void TestLogin::startWhileAnotherCopyWrites_data() {
+    QTest::addColumn<int>("releaseAfterMs"); // -1: held until the start has ended
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("a save of a moment") << 300 << QStringList();
+    QTest::newRow("held beyond the wait")
+        << -1 << QStringList({QStringLiteral("数据库正被另一台电脑或另一个程序使用")});
+}
+
+// A start during another copy's save waits for it as every statement does; a file that
+// stays held is said to be in use, not a broken link.
+void TestLogin::startWhileAnotherCopyWrites() {
+    QFETCH(int, releaseAfterMs);
+    QFETCH(QStringList, told);
+    TempRoot root;
+    RecordingDialogs dialogs;
+    QVERIFY(DatabaseTemplate::writeOutIfMissing());
+    MainWindow main;
+    main.数据库连接1.setBusyTimeout(1000);
+    bool started = false;
+    {
+        OtherCopy other;
+        if (releaseAfterMs >= 0)
+            other.releaseAfter(std::chrono::milliseconds(releaseAfterMs));
+        started = main.startClinic();
+    }
+    ClinicFixture::settle();
+    QCOMPARE(dialogs.texts(), told);
+    QCOMPARE(started, told.isEmpty());
+    QCOMPARE(main.findChild<LoginWindow *>() != nullptr, told.isEmpty());
+    QCOMPARE(main.isVisible(), told.isEmpty());
 }
 
 QTEST_MAIN(TestLogin)

@@ -7,16 +7,20 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/window_helpers.h"
+#include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_root.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <QtTest>
 #include <memory>
@@ -98,6 +102,9 @@ private slots:
     void workWindowPlacement_data();
     void workWindowPlacement();
     void everyDeskControlCanBeScrolledIntoViewUncovered();
+    void closingAWorkWindowLeavesACleanArea_data();
+    void closingAWorkWindowLeavesACleanArea();
+    void picksKeepTheScrollPosition();
 };
 
 void TestMainWindow::formControls_data() {
@@ -392,8 +399,13 @@ void TestMainWindow::workWindowPlacement_data() {
     QTest::addColumn<QPoint>("windowPos");
     QTest::addColumn<QSize>("canvas");
     // 1920 x 1080: centred in the whole content area, at 220, 87 as ever.
-    QTest::newRow("1920x1080") << QSize(1740, 974) << QRect(27, 0, 1713, 974) << QPoint(193, 87)
-                               << QSize(1713, 974);
+    QTest::newRow("1920x1080") << QSize(1740, 974) << QRect(0, 0, 1740, 974) << QPoint(220, 87)
+                               << QSize(1740, 974);
+    // The content area just holds the window: centred, nothing to scroll.
+    QTest::newRow("1480x1000") << QSize(1300, 894) << QRect(0, 0, 1300, 894) << QPoint(0, 47)
+                               << QSize(1300, 894);
+    QTest::newRow("1533x1000") << QSize(1353, 894) << QRect(0, 0, 1353, 894) << QPoint(26, 47)
+                               << QSize(1353, 894);
     // 1366 x 768: too small both ways; top left of the uncovered part, scrolling.
     QTest::newRow("1366x768") << QSize(1186, 662) << QRect(27, 0, 1159, 662) << QPoint(0, 0)
                               << QSize(1300, 800);
@@ -494,4 +506,96 @@ void TestMainWindow::dragOntoAnotherLabelLightsItAndActsThere() {
     const QList<QWidget *> windows = clinic.workWindows();
     QCOMPARE(windows.size(), 1);
     QCOMPARE(QByteArray(windows.first()->metaObject()->className()), opened);
+}
+
+void TestMainWindow::closingAWorkWindowLeavesACleanArea_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("closeButton"); // empty: closed as the next navigation closes it
+    QTest::newRow("templates by 关闭")
+        << QStringLiteral("标签_模板维护") << QStringLiteral("按钮8");
+    for (const char *caption : {"处方录入", "药物维护", "门诊日志", "销售统计", "综合设置"})
+        QTest::addRow("%s", caption)
+            << QStringLiteral("标签_") + QString::fromUtf8(caption) << QString();
+}
+
+// Once its window is closed the content area is bare: no scroll bars, nothing to scroll.
+void TestMainWindow::closingAWorkWindowLeavesACleanArea() {
+    QFETCH(QString, label);
+    QFETCH(QString, closeButton);
+    StartedClinic clinic;
+    clinic.click(label);
+    ClinicFixture::settle();
+    QCOMPARE(clinic.workWindows().size(), 1);
+    auto *area = clinic.main.findChild<QScrollArea *>(QStringLiteral("工作区"));
+    QWidget *window = clinic.workWindows().first();
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    if (closeButton.isEmpty()) {
+        window->close();
+    } else {
+        auto *button = window->findChild<QAbstractButton *>(closeButton);
+        area->ensureWidgetVisible(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ClinicFixture::settle();
+    QVERIFY(clinic.workWindows().isEmpty());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(area->widget()->size(), area->viewport()->size());
+}
+
+// A date picked in a history calendar or an entry chosen from a pick list leaves the work
+// area where the user scrolled it; Tab onto a control out of view brings it into view.
+void TestMainWindow::picksKeepTheScrollPosition() {
+    StartedClinic clinic;
+    clinic.click(QStringLiteral("标签_处方录入"));
+    ClinicFixture::settle();
+    QWidget *desk = clinic.workWindows().first();
+    clinic.main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&clinic.main));
+    auto *area = clinic.main.findChild<QScrollArea *>(QStringLiteral("工作区"));
+    QScrollBar *down = area->verticalScrollBar();
+    QScrollBar *across = area->horizontalScrollBar();
+    down->setValue(down->maximum());
+    across->setValue(across->maximum() / 2);
+    const int top = down->value();
+    const int left = across->value();
+    QVERIFY(top > 0 && left > 0);
+
+    auto *start = desk->findChild<QLineEdit *>(QStringLiteral("编辑框_始"));
+    auto *calendar = desk->findChild<QCalendarWidget *>(QStringLiteral("月历1"));
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(calendar->isVisible());
+    pickCalendarDate(calendar, QDate(2026, 3, 7));
+    ClinicFixture::settle();
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(start->text(), QStringLiteral("2026-3-7"));
+    QCOMPARE(down->value(), top);
+    QCOMPARE(across->value(), left);
+
+    auto *department = desk->findChild<QLineEdit *>(QStringLiteral("编辑框_科别"));
+    auto *list = desk->findChild<QListView *>(QStringLiteral("列表框_弹出下拉"));
+    down->setValue(0);
+    QTest::mouseClick(department, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(list->isVisible());
+    list->scrollTo(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
+    ClinicFixture::settle();
+    QVERIFY(!list->isVisible());
+    QCOMPARE(department->text(), QStringLiteral("儿科"));
+    QCOMPARE(down->value(), 0);
+    QCOMPARE(across->value(), left);
+
+    // The footer's fields lie below the visible part; Tab walks into them.
+    auto *complaint = desk->findChild<QWidget *>(QStringLiteral("编辑框_主诉"));
+    auto *prescription = desk->findChild<QWidget *>(QStringLiteral("编辑框_处方"));
+    auto *doctor = desk->findChild<QWidget *>(QStringLiteral("编辑框6"));
+    complaint->setFocus();
+    QTest::keyClick(complaint, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), prescription);
+    QTest::keyClick(prescription, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), doctor);
+    const QRect shown(doctor->mapTo(area->viewport(), QPoint(0, 0)), doctor->size());
+    QVERIFY(area->viewport()->rect().contains(shown));
 }

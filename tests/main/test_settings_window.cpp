@@ -8,6 +8,7 @@
 #include "clinic/util/window_helpers.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/fixed_system_lists.h"
+#include "tests/support/other_copy.h"
 #include "tests/support/typing.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+#include <optional>
 
 using ColumnTexts = QMap<QString, QString>;
 
@@ -333,14 +336,23 @@ void TestSettingsWindow::saveWritesBackWhatTheBoxesShow() {
 void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("rowDeleted");
-    QTest::newRow("clinic name longer than its column") << QString(256, u'诊') << false;
+    QTest::addColumn<bool>("otherCopyHolds");
+    QTest::addColumn<QString>("told"); // after "修改失败："
+    QTest::newRow("clinic name longer than its column")
+        << QString(256, u'诊') << false << false << QStringLiteral("文字超过了255个字符的上限");
     // Nothing to change is no success: the settings row was deleted behind the window.
-    QTest::newRow("settings row gone") << QStringLiteral("新名称") << true;
+    QTest::newRow("settings row gone")
+        << QStringLiteral("新名称") << true << false << QStringLiteral("设置记录不存在");
+    QTest::newRow("another copy holds the file")
+        << QStringLiteral("新名称") << false << true
+        << QStringLiteral("数据库正被另一台电脑或另一个程序使用");
 }
 
 void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes() {
     QFETCH(QString, typed);
     QFETCH(bool, rowDeleted);
+    QFETCH(bool, otherCopyHolds);
+    QFETCH(QString, told);
     ClinicFixture f;
     storeDistinctRow(f);
     const ColumnTexts before = storedRow(f);
@@ -348,8 +360,16 @@ void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes() {
     if (rowDeleted)
         QVERIFY(f.main.数据库连接1.execute(QStringLiteral("delete from shezhi")));
     s.edit(QStringLiteral("编辑框3"))->setText(typed);
-    s.click(QStringLiteral("按钮2"));
-    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("修改失败")});
+    f.main.数据库连接1.setBusyTimeout(200);
+    {
+        std::optional<OtherCopy> other;
+        if (otherCopyHolds)
+            other.emplace(OtherCopy::Lock::Writing);
+        s.click(QStringLiteral("按钮2"));
+    }
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    const QString message = f.dialogs.messages.first().text;
+    QVERIFY2(message.startsWith(QStringLiteral("修改失败：") + told), qPrintable(message));
     QCOMPARE(s.edit(QStringLiteral("编辑框3"))->text(), typed);
     if (!rowDeleted)
         QCOMPARE(storedRow(f), before);

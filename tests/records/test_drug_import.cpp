@@ -6,8 +6,10 @@
 #include "clinic/data/database_template.h"
 #include "clinic/data/recordset.h"
 #include "clinic/records/drug_import.h"
+#include "clinic/records/workbook_reader.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/xls_writer.h"
+#include "tests/support/other_copy.h"
 #include "tests/support/temp_root.h"
 
 #include <QFile>
@@ -194,6 +196,40 @@ private slots:
         QCOMPARE(drugImportMessage(import), message);
         QVERIFY(import.gridRows.isEmpty());
         QCOMPARE(clinic.count(), before);
+    }
+
+    void importWhileAnotherCopyWrites_data() {
+        QTest::addColumn<int>("releaseAfterMs"); // -1: held until the import has ended
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a save of a moment") << 300 << QString();
+        QTest::newRow("held beyond the wait")
+            << -1 << QStringLiteral("无法写入数据库：数据库正被另一台电脑或另一个程序使用");
+    }
+    // The import waits for another copy's save as a save does; a file that stays held fails
+    // the import once, not every row of the sheet.
+    void importWhileAnotherCopyWrites() {
+        QFETCH(int, releaseAfterMs);
+        QFETCH(QString, error);
+        Clinic clinic;
+        clinic.connection.setBusyTimeout(1000);
+        constexpr int rows = 200;
+        WorksheetCells cells;
+        for (int row = 1; row <= rows; ++row) {
+            cells.setText(row, 1, QStringLiteral("导入药%1").arg(row));
+            cells.setText(row, 2, QStringLiteral("10mg"));
+        }
+        const int before = clinic.count();
+        DrugImport import;
+        {
+            OtherCopy other(OtherCopy::Lock::Writing);
+            if (releaseAfterMs >= 0)
+                other.releaseAfter(std::chrono::milliseconds(releaseAfterMs));
+            import = importDrugRows(clinic.connection, clinic.recordset, cells);
+        }
+        QCOMPARE(drugImportMessage(import), error);
+        QVERIFY(import.refused.isEmpty());
+        QCOMPARE(import.inserted, error.isEmpty() ? rows : 0);
+        QCOMPARE(clinic.count(), before + import.inserted);
     }
 };
 

@@ -145,20 +145,21 @@ private slots:
     // A file that cannot be written is reported with the reason, never as done.
     void unwritableFileIsReported_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("missing folder") << QDir::tempPath() + "/no-such-folder-of-korvan/a.xls";
-        // Nobody, root included, creates files in /proc.
-        QTest::newRow("folder without write access") << "/proc/数据共2条.xls";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder") << QDir::tempPath() + "/no-such-folder-of-korvan/a.xls"
+                                        << QStringLiteral("文件夹不存在");
+        // Nobody, root included, creates files in /sys.
+        QTest::newRow("folder without write access")
+            << "/sys/数据共2条.xls" << QStringLiteral("没有写入权限");
     }
     void unwritableFileIsReported() {
         QFETCH(QString, path);
+        QFETCH(QString, reason);
         MedicineCatalogue c(kTwoRows);
         c.f.dialogs.fileAnswers << path;
         QTest::mouseClick(c.w->按钮_导出, Qt::LeftButton);
-        QCOMPARE(c.f.dialogs.messages.size(), 1);
-        const QStringList lines = c.f.dialogs.messages.first().text.split(u'\n');
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0], QStringLiteral("导出失败"));
-        QVERIFY(!lines[1].isEmpty());
+        QCOMPARE(c.f.dialogs.texts(),
+                 QStringList{QStringLiteral("导出失败\n无法写入文件 %1：%2").arg(path, reason)});
         QVERIFY(!QFile::exists(path));
     }
 
@@ -182,8 +183,10 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
 
-        QCOMPARE(c.f.dialogs.messages.size(), 1);
-        QVERIFY(c.f.dialogs.messages.first().text.startsWith(QStringLiteral("导出失败\n")));
+        QCOMPARE(
+            c.f.dialogs.texts(),
+            QStringList{
+                QStringLiteral("导出失败\n无法写入文件 %1：文件超过了系统允许的大小").arg(path)});
         QCOMPARE(readFile(path), QByteArray("previous export"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"数据共2条.xls"});
     }

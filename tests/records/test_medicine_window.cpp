@@ -3,6 +3,7 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/ui/app_globals.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 
 #include <QAbstractButton>
@@ -272,13 +273,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("add") << "INSERT"
                              << "按钮_添加"
-                             << "添加失败";
+                             << "添加失败：refused";
         QTest::newRow("modify") << "UPDATE"
                                 << "按钮_修改"
-                                << "修改失败";
+                                << "修改失败：refused";
         QTest::newRow("delete") << "DELETE"
                                 << "按钮_删除"
-                                << "删除失败";
+                                << "删除失败：refused";
     }
     void refusedStatementsAreReported() {
         QFETCH(QString, operation);
@@ -297,6 +298,36 @@ private slots:
         QCOMPARE(c.w->超级列表框1->selectedRow(), 7);
         QCOMPARE(c.w->编辑框_name->text(), QStringLiteral("炙甘草"));
         QCOMPARE(c.w->编辑框_ping->text(), QStringLiteral("zgc"));
+    }
+
+    // Another copy holding the file past the busy time-out: the failure says why, and
+    // nothing changes.
+    void changesWhileAnotherCopyHoldsTheFileSayWhy_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("othersRead");
+        QTest::addColumn<QString>("message");
+        const QString inUse = QStringLiteral("数据库正被另一台电脑或另一个程序使用");
+        QTest::newRow("add during a save") << "按钮_添加" << true << "添加失败：" + inUse;
+        QTest::newRow("add, file held") << "按钮_添加" << false << "添加失败：" + inUse;
+        QTest::newRow("modify") << "按钮_修改" << true << "修改失败：" + inUse;
+        QTest::newRow("delete") << "按钮_删除" << true << "删除失败：" + inUse;
+    }
+    void changesWhileAnotherCopyHoldsTheFileSayWhy() {
+        QFETCH(QString, button);
+        QFETCH(bool, othersRead);
+        QFETCH(QString, message);
+        MedicineCatalogue c;
+        c.db().setBusyTimeout(200);
+        QVERIFY(c.clickRow(QStringLiteral("甘草")));
+        ReplaceText(c.w->编辑框_name, QStringLiteral("炙甘草"));
+        {
+            OtherCopy other(othersRead ? OtherCopy::Lock::Writing : OtherCopy::Lock::Everything);
+            QTest::mouseClick(c.w->findChild<QPushButton *>(button), Qt::LeftButton);
+        }
+        QCOMPARE(c.f.dialogs.texts(), QStringList{message});
+        QCOMPARE(c.storedNames().size(), kSmallCatalogue.size());
+        QVERIFY(c.storedNames().contains(QStringLiteral("甘草")));
+        QCOMPARE(c.w->编辑框_name->text(), QStringLiteral("炙甘草"));
     }
 
     // 西成药 enables the category box again after 中药 disabled it.

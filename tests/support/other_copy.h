@@ -12,12 +12,18 @@
 #include <thread>
 
 // A second connection to the clinic's file, as another copy of the program has it, holding
-// the lock that shuts out every other reader and writer until it commits.
+// a lock until it commits.
 class OtherCopy {
 public:
-    OtherCopy() {
+    enum class Lock {
+        Everything, // shuts out every other reader and writer
+        Writing,    // a save under way: others still read, but no other copy writes
+    };
+
+    explicit OtherCopy(Lock lock = Lock::Everything) {
         QVERIFY(m_db.open(Paths::databaseFile(), ClinicSchema::databasePassword));
-        QVERIFY(m_db.execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(m_db.execute(lock == Lock::Everything ? QStringLiteral("BEGIN EXCLUSIVE")
+                                                      : QStringLiteral("BEGIN IMMEDIATE")));
     }
     ~OtherCopy() {
         if (m_releaser.joinable())

@@ -84,6 +84,9 @@ private slots:
     void entriesWithoutModeKeepTheReplacedFilesMode();
     void damagedEntryLeavesTheFolderAsItWas();
     void archiveLargerThanTheFreeSpaceIsRefused();
+    void archiveBeyondAProgramFoldersSizeIsRefused_data();
+    void archiveBeyondAProgramFoldersSizeIsRefused();
+    void failedRenamePutsBackWhatWasReplaced();
     void entryLongerThanDeclaredIsRefused();
     void zip64EntryOver2GiBIsUnpacked();
     void entriesOutsideTheFolderAreSkipped_data();
@@ -213,7 +216,7 @@ void TestArchiveExtractor::archiveLargerThanTheFreeSpaceIsRefused() {
     const qint64 reserve = freeBytes(scratch.program) - (qint64(1) << 30);
 
     const ArchiveExtractor::Result result =
-        ArchiveExtractor::extract(scratch.archive, scratch.program, {reserve});
+        ArchiveExtractor::extract(scratch.archive, scratch.program, {reserve, qint64(1) << 40});
 
     QVERIFY(result.opened);
     QVERIFY(!result.complete);
@@ -221,6 +224,70 @@ void TestArchiveExtractor::archiveLargerThanTheFreeSpaceIsRefused() {
              qPrintable(result.failure));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
     QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+}
+
+void TestArchiveExtractor::archiveBeyondAProgramFoldersSizeIsRefused_data() {
+    QTest::addColumn<quint32>("declaredSize"); // 0: the entries' own
+    QTest::addColumn<qint64>("maxUnpackedBytes");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("a small archive that says 600 MB")
+        << quint32(600) << ArchiveExtractor::Limits().maxUnpackedBytes
+        << QString("升级压缩包过大：解压后有 1200 MB，程序文件夹的上限为 512 MB");
+    QTest::newRow("3 MB of files, a bound of 1 MB")
+        << quint32(0) << (qint64(1) << 20)
+        << QString("升级压缩包过大：解压后有 3 MB，程序文件夹的上限为 1 MB");
+}
+
+// An archive that unpacks to more than a program folder holds is refused before anything is
+// written, however much room the disk has.
+void TestArchiveExtractor::archiveBeyondAProgramFoldersSizeIsRefused() {
+    QFETCH(quint32, declaredSize);
+    QFETCH(qint64, maxUnpackedBytes);
+    QFETCH(QString, failure);
+    Scratch scratch;
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    QVERIFY(
+        writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", QByteArray(1 << 20, 'p'), time),
+                                   zipFileEntry("lib/big.bin", QByteArray(2 << 20, '\0'), time)}));
+    if (declaredSize > 0)
+        declareSize(scratch.archive, declaredSize << 20);
+
+    ArchiveExtractor::Limits limits;
+    limits.maxUnpackedBytes = maxUnpackedBytes;
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program, limits);
+
+    QVERIFY(!result.complete);
+    QCOMPARE(result.failure, failure);
+    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+}
+
+// A file of the archive where the folder holds a folder of that name cannot be renamed into
+// place: the files renamed before it get their old contents back, new files and folders go.
+void TestArchiveExtractor::failedRenamePutsBackWhatWasReplaced() {
+    Scratch scratch;
+    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    QVERIFY(QDir().mkpath(scratch.at("data")));
+    writeAll(scratch.at("data/readme.txt"), "old readme");
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    QVERIFY(writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", "new program", time),
+                                       zipFileEntry("lib/new.txt", "new", time),
+                                       zipFileEntry("KorvanMedvessa", "newer program", time),
+                                       zipFileEntry("data", "a file, not a folder", time),
+                                       zipFileEntry("z.txt", "last", time)}));
+    const QStringList before = scratch.tree();
+
+    const ArchiveExtractor::Result result =
+        ArchiveExtractor::extract(scratch.archive, scratch.program);
+
+    QVERIFY(!result.complete);
+    QVERIFY(result.restored);
+    QCOMPARE(result.failure, "无法替换 " + scratch.at("data"));
+    QCOMPARE(scratch.tree(), before);
+    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(readAll(scratch.at("data/readme.txt")), QByteArray("old readme"));
 }
 
 // An entry whose data inflates past the size it declares is cut there and fails its check.
@@ -262,8 +329,10 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as
     QVERIFY(python.waitForFinished(120000));
     QCOMPARE(python.exitCode(), 0);
 
+    ArchiveExtractor::Limits limits;
+    limits.maxUnpackedBytes = size + (qint64(1) << 20);
     const ArchiveExtractor::Result result =
-        ArchiveExtractor::extract(scratch.archive, scratch.program);
+        ArchiveExtractor::extract(scratch.archive, scratch.program, limits);
 
     QVERIFY2(result.complete, qPrintable(result.failure));
     QCOMPARE(result.written, 2);

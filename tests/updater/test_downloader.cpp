@@ -64,6 +64,9 @@ private slots:
     void reportsTheOutcome();
     void unreachableServerEndsTheTask();
     void tricklingServerIsGivenUp();
+    void oversizedArchiveIsRefused_data();
+    void oversizedArchiveIsRefused();
+    void downloadThatTakesTooLongIsGivenUp();
     void httpsServerKeepsItsScheme();
 };
 
@@ -156,6 +159,54 @@ void TestDownloader::tricklingServerIsGivenUp() {
     QVERIFY2(run.failure().startsWith("下载太慢：连续 1 秒每秒不到 4096 字节"),
              qPrintable(run.failure()));
     QVERIFY(run.downloader.bytesReceived() < 100);
+}
+
+void TestDownloader::oversizedArchiveIsRefused_data() {
+    QTest::addColumn<qint64>("declaredLength"); // -1: none sent
+    QTest::addColumn<qint64>("maxArchiveBytes");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("declares 1 GiB") << (qint64(1) << 30) << DownloadLimits().maxArchiveBytes
+                                    << QString("升级文件过大：服务器声明 1024 MB，上限为 256 MB");
+    QTest::newRow("sends more than the bound, no length")
+        << -1LL << (qint64(1) << 20) << QString("升级文件过大：超过了上限 1 MB");
+}
+
+// A server that claims or sends more than a program folder holds is refused, not waited for.
+void TestDownloader::oversizedArchiveIsRefused() {
+    QFETCH(qint64, declaredLength);
+    QFETCH(qint64, maxArchiveBytes);
+    QFETCH(QString, failure);
+    HttpTestServer server;
+    const QByteArray body = archiveBytes(3 << 20);
+    server.setReply({200, body, declaredLength >= 0, declaredLength});
+    DownloadLimits limits;
+    limits.maxArchiveBytes = maxArchiveBytes;
+    DownloadRun run(server.address(), limits);
+    QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
+    QVERIFY(!run.succeeded);
+    QCOMPARE(run.failure(), failure);
+    QCOMPARE(run.announcedLength.load(), -1);
+    QVERIFY(run.downloader.bytesReceived() <= maxArchiveBytes);
+    QVERIFY(run.saved().size() <= maxArchiveBytes);
+}
+
+// A server that keeps just above the least rate is given up once the whole download has
+// taken its time (the program allows 30 minutes; here 1 s).
+void TestDownloader::downloadThatTakesTooLongIsGivenUp() {
+    HttpTestServer server;
+    server.setReply({200, archiveBytes(100000)}, 0);
+    qint64 sent = 0;
+    QTimer trickle;
+    connect(&trickle, &QTimer::timeout, [&] { server.sendBodyUpTo(sent += 200); });
+    trickle.start(100);
+    DownloadLimits limits;
+    limits.minBytesPerSecond = 100;
+    limits.wholeSeconds = 1;
+    DownloadRun run(server.address(), limits);
+    QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
+    QVERIFY(!run.succeeded);
+    QCOMPARE(run.failure(), QString("下载超过 1 秒仍未完成，已停止"));
+    QVERIFY(run.downloader.bytesReceived() < 100000);
 }
 
 void TestDownloader::httpsServerKeepsItsScheme() {

@@ -105,6 +105,7 @@ private slots:
     void installsTheUpdateAndRestartsTheClinic();
     void failedDownloadChangesNothing_data();
     void failedDownloadChangesNothing();
+    void failedReplacementChangesNothing();
 };
 
 void TestUpdateProgram::installsTheUpdateAndRestartsTheClinic() {
@@ -156,12 +157,17 @@ void TestUpdateProgram::failedDownloadChangesNothing_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("archiveBody");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("unreachable server") << false << 0 << false << QString("无法连接升级服务器");
+    QTest::addColumn<qint64>("declaredLength"); // -1: the body's
+    QTest::newRow("unreachable server")
+        << false << 0 << false << QString("无法连接升级服务器") << -1LL;
     QTest::newRow("not found, an archive as its body")
-        << true << 404 << true << QString("升级服务器回答 HTTP 404");
-    QTest::newRow("server error") << true << 500 << false << QString("升级服务器回答 HTTP 500");
+        << true << 404 << true << QString("升级服务器回答 HTTP 404") << -1LL;
+    QTest::newRow("server error") << true << 500 << false << QString("升级服务器回答 HTTP 500")
+                                  << -1LL;
     QTest::newRow("a body that is not an archive")
-        << true << 200 << false << QString("下载的文件不是 ZIP 压缩包");
+        << true << 200 << false << QString("下载的文件不是 ZIP 压缩包") << -1LL;
+    QTest::newRow("an archive said to be 1 GiB")
+        << true << 200 << true << QString("升级文件过大") << (qint64(1) << 30);
 }
 
 void TestUpdateProgram::failedDownloadChangesNothing() {
@@ -169,13 +175,15 @@ void TestUpdateProgram::failedDownloadChangesNothing() {
     QFETCH(int, status);
     QFETCH(bool, archiveBody);
     QFETCH(QString, reason);
+    QFETCH(qint64, declaredLength);
     ProgramFolder folder;
     QTemporaryFile archive;
     QVERIFY(archive.open());
     QVERIFY(writeZip(archive.fileName(), {zipFileEntry("KorvanMedvessa", newProgram,
                                                        localTime(2024, 5, 6, 7, 8, 10), 0755)}));
     HttpTestServer server;
-    server.setReply({status, archiveBody ? archive.readAll() : "<html>Service Unavailable</html>"});
+    server.setReply({status, archiveBody ? archive.readAll() : "<html>Service Unavailable</html>",
+                     true, declaredLength});
     const QMap<QString, QString> before = folder.snapshot();
 
     QByteArray messages;
@@ -188,6 +196,29 @@ void TestUpdateProgram::failedDownloadChangesNothing() {
     QVERIFY2(messages.startsWith("Message: 升级失败：" + reason.toUtf8()), messages.constData());
     QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("old --after-update\n"));
     QVERIFY(!QFile::exists(folder.at("rarudi.zip")));
+    QCOMPARE(folder.snapshot(), before);
+}
+
+// The archive's program is renamed into place before its "data" file meets the folder of
+// that name: the update fails and the folder is exactly as before, as the message says.
+void TestUpdateProgram::failedReplacementChangesNothing() {
+    ProgramFolder folder;
+    const QDateTime time = localTime(2024, 5, 6, 7, 8, 10);
+    QTemporaryFile archive;
+    QVERIFY(archive.open());
+    QVERIFY(writeZip(archive.fileName(), {zipFileEntry("KorvanMedvessa", newProgram, time, 0755),
+                                          zipFileEntry("lib/new.txt", "new", time),
+                                          zipFileEntry("data", "a file, not a folder", time)}));
+    HttpTestServer server;
+    server.setReply({200, archive.readAll()});
+    const QMap<QString, QString> before = folder.snapshot();
+
+    QByteArray messages;
+    QCOMPARE(folder.runUpdater(server.address(), &messages), 0);
+
+    QCOMPARE(QString::fromUtf8(messages),
+             "Message: 升级失败：无法替换 " + folder.at("data") + "\n程序没有改动，将照旧启动。\n");
+    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("old --after-update\n"));
     QCOMPARE(folder.snapshot(), before);
 }
 

@@ -2,6 +2,8 @@
 // The shared recordset: holds one query result at a time, read row by row by column name.
 #pragma once
 
+#include "clinic/data/grow_array.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -45,10 +47,10 @@ private:
     }
 
     QStringList m_columns;
-    std::string m_buffer;
+    GrowArray<char> m_buffer;
     // Offsets into the buffer, row after row; a negative length marks NULL.
-    std::vector<std::uint32_t> m_start;
-    std::vector<std::int32_t> m_length;
+    GrowArray<std::uint32_t> m_start;
+    GrowArray<std::int32_t> m_length;
     int m_rowCount = 0;
 };
 

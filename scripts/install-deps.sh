@@ -12,8 +12,9 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # Tests open written worksheets in LibreOffice, make workbooks with openpyxl and read
-    # printouts back from PDF.
+    # printouts back from PDF; the workbook reader is fuzzed with clang's libFuzzer.
     packages+=(libreoffice-calc-nogui poppler-utils python3 python3-openpyxl locales)
+    packages+=(clang libclang-rt-14-dev)
 fi
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

@@ -54,9 +54,11 @@ void SettingsWindow::createControls() {
     分组框1 = groupBox(this, u"分组框1", u"修改登录密码", {145, 64, 487, 136});
     标签1 = label(分组框1, u"标签1", u"原密码", {56, 40, 48, 24});
     编辑框1 = editBox(分组框1, u"编辑框1", {120, 40, 120, 24});
+    编辑框1->setEchoMode(QLineEdit::Password);
     按钮1 = button(分组框1, u"按钮1", u"修改密码", {280, 56, 80, 32});
     标签2 = label(this, u"标签2", u"新密码", {201, 144, 48, 24});
     编辑框2 = editBox(this, u"编辑框2", {265, 144, 120, 24});
+    编辑框2->setEchoMode(QLineEdit::Password);
 
     分组框2 = groupBox(this, u"分组框2", u"单位及人员", {145, 241, 487, 239});
     标签3 = label(分组框2, u"标签3", u"单位名称", {40, 48, 48, 24});

@@ -30,6 +30,7 @@ SettingsWindow::SettingsWindow(WorkWindowHost &host, const PrinterDirectory &pri
 
     loadSettingsRow();
     fillFontList(fonts);
+    showSavedFont();
     for (QComboBox *box : {组合框1, 组合框2, 组合框3})
         FillPrinterCombo(box, printers);
 }
@@ -45,16 +46,24 @@ void SettingsWindow::loadSettingsRow() {
     };
     // Without a settings row no password from an earlier opening may count.
     AppGlobals::SettingsPassword.clear();
-    记录集1.open(QStringLiteral("shezhi"), Recordset::TableName);
+    if (!记录集1.open(QStringLiteral("shezhi"), Recordset::TableName)) {
+        m_readFailure = 数据库连接1.lastError();
+        Dialogs::information(this, QStringLiteral("无法读取设置：") + m_readFailure);
+        return;
+    }
+    m_settingsRead = true;
     const int count = 记录集1.recordCount();
     记录集1.first();
     for (int i = 0; i < count; ++i) {
         记录集1.readText(u"mima", AppGlobals::SettingsPassword);
+        m_passwordRead = true;
         for (const auto &[column, box] : boxes) {
             box->setText(记录集1.text(column));
             // A text wider than the box shows from its first character.
             box->setCursorPosition(0);
         }
+        m_savedFont = 记录集1.text(u"font");
+        m_savedFontSize = 记录集1.text(u"fontsize");
         记录集1.next();
     }
     记录集1.close();
@@ -72,6 +81,14 @@ void SettingsWindow::fillFontList(const FontDirectory &fonts) {
     组合框4->setCurrentIndex(names.lastIndexOf(QStringLiteral("宋体")));
 }
 
+void SettingsWindow::showSavedFont() {
+    // A saved font or size the lists do not offer leaves their defaults selected.
+    if (const int font = 组合框4->findText(m_savedFont); font >= 0 && !m_savedFont.isEmpty())
+        组合框4->setCurrentIndex(font);
+    if (const int size = 组合框5->findText(m_savedFontSize); size >= 0)
+        组合框5->setCurrentIndex(size);
+}
+
 void SettingsWindow::FillPrinterCombo(QComboBox *box, const PrinterDirectory &printers) {
     box->clear();
     if (const std::optional<QStringList> names = printers.printerNames())
@@ -87,6 +104,11 @@ void SettingsWindow::SelectDefaultPrinter(QComboBox *box, const PrinterDirectory
 }
 
 void SettingsWindow::saveSettings() {
+    // Boxes left empty by a failed read would overwrite every setting with blanks.
+    if (!m_settingsRead) {
+        refuseUnread(QStringLiteral("未能读取设置，不能保存"));
+        return;
+    }
     runSettingsUpdate(
         QStringLiteral("update shezhi set qiyename = ?,yishi = ?,peiyao = ?,morenfeibie = "
                        "?,morenkebie = ?,font = ?,fontsize = ?,chuleft = ?,chutop = ?,bingleft "
@@ -98,6 +120,10 @@ void SettingsWindow::saveSettings() {
 }
 
 void SettingsWindow::changePassword() {
+    if (!m_passwordRead) {
+        refuseUnread(QStringLiteral("未能读取原密码，不能修改密码"));
+        return;
+    }
     // Checked against the password read when the window opened, not the one last set here.
     if (编辑框1->text() != AppGlobals::SettingsPassword) {
         Dialogs::information(this, QStringLiteral("原密码输入错误"));
@@ -108,6 +134,10 @@ void SettingsWindow::changePassword() {
         return;
     }
     runSettingsUpdate(QStringLiteral("update shezhi set mima=? where ID=1"), {编辑框2->text()});
+}
+
+void SettingsWindow::refuseUnread(const QString &what) {
+    Dialogs::information(this, m_readFailure.isEmpty() ? what : what + u'：' + m_readFailure);
 }
 
 void SettingsWindow::runSettingsUpdate(const QString &sql, const QVariantList &values) {

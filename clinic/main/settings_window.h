@@ -33,11 +33,22 @@ private:
     void createControls();
     void loadSettingsRow();
     void fillFontList(const FontDirectory &fonts);
+    // Selects the font and size read from the settings row.
+    void showSavedFont();
     // Replaces the box's items with the local printers' names, then selects the default.
     void FillPrinterCombo(QComboBox *box, const PrinterDirectory &printers);
     void SelectDefaultPrinter(QComboBox *box, const PrinterDirectory &printers);
     // Runs a change of the settings row and says whether it was stored.
     void runSettingsUpdate(const QString &sql, const QVariantList &values);
+    // Tells why nothing is written while the settings row was not read.
+    void refuseUnread(const QString &what);
+
+    // Set once the settings row was read; the password only when a row held one.
+    bool m_settingsRead = false;
+    bool m_passwordRead = false;
+    QString m_readFailure; // why the settings could not be read
+    QString m_savedFont;
+    QString m_savedFontSize;
 
     QGroupBox *分组框1 = nullptr; // the password
     QLabel *标签1 = nullptr, *标签2 = nullptr;

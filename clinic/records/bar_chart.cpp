@@ -13,6 +13,21 @@ namespace {
 constexpr int kUprightLabelsFrom = 16;
 // An upright label needs about this many pixels of width.
 constexpr int kUprightLabelWidth = 18;
+// Significant digits of a bar's value: every cent of a total of billions.
+constexpr int kValueDigits = 15;
+// The value axis has at most this many steps above 0.
+constexpr qint64 kMostSteps = 5;
+
+// The smallest round step (1, 2 or 5 times a power of ten, whole yuan) that reaches the top
+// in at most kMostSteps steps.
+qint64 roundStep(qint64 top) {
+    for (qint64 power = 1;; power *= 10) {
+        for (const qint64 factor : {1, 2, 5}) {
+            if (factor * power * kMostSteps >= top)
+                return factor * power;
+        }
+    }
+}
 
 } // namespace
 
@@ -35,11 +50,15 @@ BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
     m_days->setTitleFont(titleFont);
     m_amounts->setTitleFont(titleFont);
     m_amounts->setLabelFormat(QStringLiteral("%d"));
+    m_amounts->setTickInterval(1);
+    m_amounts->setTickAnchor(0);
+    m_amounts->setTickType(QValueAxis::TicksDynamic);
     board->addAxis(m_days, Qt::AlignBottom);
     board->addAxis(m_amounts, Qt::AlignLeft);
     m_series->attachAxis(m_days);
     m_series->attachAxis(m_amounts);
     m_series->setLabelsFormat(QStringLiteral("@value"));
+    m_series->setLabelsPrecision(kValueDigits);
     m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     redraw();
 }
@@ -74,17 +93,26 @@ void BarChart::redraw() {
     m_redrawPending = false;
     // An axis from 0 to 0 draws nothing useful: an empty period still shows a scale.
     const qint64 top = std::max<qint64>(m_maximum, 1);
-    m_amounts->setRange(0, double(top));
-    // Whole-yuan labels: a small scale gets one tick per yuan, not repeated labels.
-    m_amounts->setTickCount(int(std::min<qint64>(top, 4)) + 1);
+    // Ticks on round whole-yuan steps from 0; the top needs no tick of its own. The step and
+    // the range change in the order in which the axis never makes more than a few ticks.
+    const double tickStep = double(roundStep(top));
+    if (tickStep >= m_amounts->tickInterval()) {
+        m_amounts->setTickInterval(tickStep);
+        m_amounts->setRange(0, double(top));
+    } else {
+        m_amounts->setRange(0, double(top));
+        m_amounts->setTickInterval(tickStep);
+    }
     m_series->setLabelsVisible(false);
     m_series->clear();
     for (const QString &day : m_days->categoriesLabels())
         m_days->remove(day);
     const int count = int(m_values.size());
     m_days->setRange(-0.5, std::max(count, 1) - 0.5);
-    // An axis without categories would draw its title in the chart's top left corner.
+    // An axis without categories would draw its title in the chart's top left corner, and
+    // its line where the last period's axis stood: an empty period shows no day axis.
     m_days->setTitleVisible(count > 0);
+    m_days->setVisible(count > 0);
     if (count == 0)
         return;
     auto *amounts = new QBarSet(m_amounts->titleText());

@@ -27,6 +27,32 @@ QString refusalReason(const QStringList &values, const QString &engineError) {
     return QStringLiteral("数据库拒绝：") + engineError;
 }
 
+// A name as the catalogue's column compares it: A to Z without case, every other character
+// as it stands.
+QString catalogueKey(QString name) {
+    for (QChar &c : name) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return name;
+}
+
+// The empty rows from..to-1, after the first empty row of the sheet, fare as it did: present
+// once it was inserted or found, refused for its reason when it was refused.
+void repeatEmptyRow(DrugImport &import, int firstEmptyRow, qsizetype refusedBefore, int from,
+                    int to) {
+    import.rows += to - from;
+    const bool refused =
+        import.refused.size() > refusedBefore && import.refused[refusedBefore].row == firstEmptyRow;
+    if (!refused) {
+        import.present += to - from;
+        return;
+    }
+    const QString reason = import.refused[refusedBefore].reason;
+    for (int row = from; row < to; ++row)
+        import.refused.append({row, reason});
+}
+
 } // namespace
 
 DrugImport importDrugRows(Connection &connection, Recordset &recordset,
@@ -47,9 +73,29 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
         return import;
     }
     for (recordset.first(); !recordset.endReached(); recordset.next())
-        names.insert(recordset.text(u"yaoname"));
+        names.insert(catalogueKey(recordset.text(u"yaoname")));
     recordset.close();
+    // Every empty row is the same medicine, named by a single blank: the first one is
+    // imported like any row, and the later ones fare as it did.
+    const QList<int> heldRows = cells.rows();
+    auto nextHeld = heldRows.cbegin();
+    int firstEmptyRow = 0;
+    qsizetype refusedBeforeFirstEmpty = 0;
     for (int row = 1; row <= cells.lastRow(); ++row) {
+        while (nextHeld != heldRows.cend() && *nextHeld < row)
+            ++nextHeld;
+        const bool empty = nextHeld == heldRows.cend() || *nextHeld != row;
+        if (empty && firstEmptyRow != 0) {
+            const int end = nextHeld == heldRows.cend() ? cells.lastRow() + 1 : *nextHeld;
+            repeatEmptyRow(import, firstEmptyRow, refusedBeforeFirstEmpty, row, end);
+            row = end - 1;
+            continue;
+        }
+        if (empty) {
+            firstEmptyRow = row;
+            refusedBeforeFirstEmpty = import.refused.size();
+        }
+        ++import.rows;
         QString cell[kColumns + 1];
         for (int column = Name; column <= Category; ++column)
             cell[column] = cells.text(row, column);
@@ -57,10 +103,9 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
         // In the order of the grid's columns and of the insert's.
         const QStringList values = {name,         cell[Usage],  cell[Unit],    cell[Price],
                                     cell[Drawer], cell[Pinyin], cell[Category]};
-        import.gridRows << values;
 
         // Checked row by row, so that a name twice in the sheet finds its first row.
-        if (names.contains(name)) {
+        if (names.contains(catalogueKey(name))) {
             ++import.present;
             continue;
         }
@@ -71,7 +116,7 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                                               "douwei,ping,fenlei) VALUES (?,?,?,?,?,?,?)"),
                                bound)) {
             ++import.inserted;
-            names.insert(name);
+            names.insert(catalogueKey(name));
         } else {
             import.refused.append({row, refusalReason(values, connection.lastError())});
         }
@@ -79,9 +124,9 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
     if (!connection.execute(QStringLiteral("COMMIT"))) {
         const QString reason = connection.lastError();
         connection.execute(QStringLiteral("ROLLBACK"));
-        const QList<QStringList> gridRows = import.gridRows;
+        const int rows = import.rows;
         import = DrugImport();
-        import.gridRows = gridRows;
+        import.rows = rows;
         import.error = QStringLiteral("无法写入数据库：") + reason;
     }
     return import;

@@ -18,16 +18,15 @@ struct RefusedDrugRow {
 
 struct DrugImport {
     QString error; // the file could not be read or the import not written; nothing changed
-    // One row per sheet row, imported or not, as the catalogue grid shows it: name
-    // (A + " " + B), usage D, unit C, price E, drawer F, pinyin G, category H.
-    QList<QStringList> gridRows;
+    int rows = 0;  // the sheet rows read, from row 1 to the last used row, imported or not
     int inserted = 0;
     int present = 0; // rows whose name the catalogue (or an earlier row) already holds
     QList<RefusedDrugRow> refused;
 };
 
 // Rows 1 to the sheet's last used row; every insert of one import in one transaction. A row
-// whose insert fails is left out and listed; the other rows are still imported.
+// whose insert fails is left out and listed; the other rows are still imported. Empty rows
+// cost no time of their own, so that a sheet's last row number costs nothing.
 DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                           const WorksheetCells &cells);
 // Reads the workbook's active sheet, then imports it.

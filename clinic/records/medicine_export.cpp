@@ -62,7 +62,11 @@ void MedicineWindow::ExportDrugListToExcel() {
 
     XlsWriter writer;
     const XlsSaveResult result = writer.XlsSave(table, fileName);
-    if (result == XlsSaveResult::Saved)
+    if (result == XlsSaveResult::Saved && writer.lostCells() > 0)
+        Dialogs::information(this,
+                             QStringLiteral("导出完毕\n%1 个单元格含有无法写入的字符，已写为“?”")
+                                 .arg(writer.lostCells()));
+    else if (result == XlsSaveResult::Saved)
         Dialogs::information(this, QStringLiteral("导出完毕"));
     else
         Dialogs::information(this, QStringLiteral("导出失败") + u'\n' +

@@ -17,8 +17,10 @@
 const QString visitSummaryStatement = QStringLiteral(
     "select 就诊日期,总价 from 门诊日志 where 就诊日期 between ? and ? order by ID asc");
 
-VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const QString &end) {
-    recordset.open(visitSummaryStatement, Recordset::SelectStatement, {start, end});
+std::optional<VisitSummary> QueryVisitSummary(Recordset &recordset, const QString &start,
+                                              const QString &end) {
+    if (!recordset.open(visitSummaryStatement, Recordset::SelectStatement, {start, end}))
+        return std::nullopt;
     const auto visits = recordset.result();
     recordset.close();
     DayWalk walk;

@@ -18,8 +18,9 @@ class Recordset;
 extern const QString visitSummaryStatement;
 
 // The visits dated from start to end (the stored date texts compared as texts), in ID
-// order. A failed query gives no visits.
-VisitSummary QueryVisitSummary(Recordset &recordset, const QString &start, const QString &end);
+// order; nothing when they cannot be read.
+std::optional<VisitSummary> QueryVisitSummary(Recordset &recordset, const QString &start,
+                                              const QString &end);
 
 // The prescription texts of the visits whose date number lies from start to end, each after
 // a CR LF, in the order the table holds them, as GBK bytes.

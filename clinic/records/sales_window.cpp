@@ -3,6 +3,7 @@
 // the visit and medicine usage statistics.
 #include "clinic/records/sales_window.h"
 
+#include "clinic/data/connection.h"
 #include "clinic/desk/date_calendar.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/report_list.h"
@@ -10,7 +11,6 @@
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/drug_usage.h"
 #include "clinic/records/sales_queries.h"
-#include "clinic/util/date_number.h"
 #include "clinic/util/date_text.h"
 
 #include <QApplication>
@@ -185,8 +185,14 @@ void SalesWindow::SetStatsPeriodDays(int n) {
 }
 
 void SalesWindow::VisitStatistics(const QString &start, const QString &end) {
-    const VisitSummary summary = QueryVisitSummary(记录集1, start, end);
-    柱状图控件1->setMaximum(AxisMaximum(summary.scaleMaximum));
+    const std::optional<VisitSummary> read = QueryVisitSummary(记录集1, start, end);
+    // What the chart shows stays: no visits read is not "no visits".
+    if (!read) {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+        return;
+    }
+    const VisitSummary &summary = *read;
+    柱状图控件1->setMaximum(AxisMaximum(summary));
     柱状图控件1->setBarCount(int(summary.days.size()));
     for (int k = 0; k < summary.days.size(); ++k)
         柱状图控件1->setBar(k, summary.dayCents[k] / 100.0, summary.days[k]);
@@ -234,7 +240,7 @@ void SalesWindow::takeVisitTabDate(const QDate &date) {
     if (!box)
         box = 编辑框_终;
     box->setText(dayText(date.startOfDay()));
-    if (DateNumber(编辑框_终->text()) < DateNumber(编辑框_始->text())) {
+    if (EndDateBeforeStart(编辑框_始->text(), 编辑框_终->text())) {
         Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
         编辑框_终->setText(编辑框_始->text());
     }

@@ -93,9 +93,14 @@ void TemplateWindow::ShowTemplate(int row) {
     编辑框_内容->clear();
     const QString name = 列表框_组套->itemText(row);
     编辑框_名称->setText(name);
+    m_unreadContent.clear();
     if (!记录集1.open(QStringLiteral("select 内容 from 个人组套 where 名称 = ?"),
-                      Recordset::SelectStatement, {name}))
+                      Recordset::SelectStatement, {name})) {
+        // The empty box is not the template: a modify now would blank the stored one.
+        m_unreadContent = 数据库连接1.lastError();
+        Dialogs::information(this, QStringLiteral("无法读取模板内容：") + m_unreadContent);
         return;
+    }
     QString content;
     for (记录集1.first(); !记录集1.endReached(); 记录集1.next())
         content = 记录集1.text(u"内容");
@@ -143,6 +148,11 @@ void TemplateWindow::ModifyTemplate() {
     const qint64 id = selectedTemplateId();
     if (id == 0)
         return;
+    if (!m_unreadContent.isEmpty()) {
+        Dialogs::information(this,
+                             QStringLiteral("模板内容未能读取，不能修改：") + m_unreadContent);
+        return;
+    }
     changeTemplates(
         QStringLiteral("update 个人组套 set 名称 = ?,内容 = ? where ID = ?"),
         {编辑框_名称->text(), PrescriptionText::FromEditorText(编辑框_内容->toPlainText()), id},

@@ -81,6 +81,8 @@ private:
     // The selected template's ID, or 0 after telling the user to select one.
     qint64 selectedTemplateId();
 
+    // Why the selected template's content could not be read; empty once it was.
+    QString m_unreadContent;
     std::unique_ptr<LookupList> m_addresses;
     std::unique_ptr<LookupList> m_diagnoses;
 };

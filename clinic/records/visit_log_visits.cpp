@@ -3,9 +3,10 @@
 // visits.
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
-#include "clinic/data/visit_pages.h"
 #include "clinic/data/visit_queries.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/desk/visit_list_queries.h"
+#include "clinic/desk/visit_pages.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/visit_log_window.h"
 #include "clinic/util/date_number.h"
@@ -37,22 +38,18 @@ bool VisitLogWindow::readVisits(const QString &sql, const QVariantList &values) 
 // Every visit up to the newest stored now: the count is known at once and the list reads the
 // rows it shows, a page at a time.
 void VisitLogWindow::ReloadVisitLogList() {
-    // Apart, each is quick: the ends are the table's first and last rows, the count walks the
-    // smallest index; in one aggregate they would step through every visit.
-    if (!readVisits(QStringLiteral("select (select max(ID) from 门诊日志) as newest, "
-                                   "(select min(ID) from 门诊日志) as oldest, "
-                                   "(select count(*) from 门诊日志) as visits"),
-                    {}))
+    if (!readVisits(VisitListQueries::newestAndCount, {}))
         return;
     记录集1.first();
     const qint64 newest = 记录集1.integer(u"newest");
-    const qint64 oldest = 记录集1.integer(u"oldest");
     const int visits = int(记录集1.integer(u"visits"));
     记录集1.close();
     m_listReader.bind(&数据库连接1);
-    auto pages = std::make_shared<VisitPages>(m_listReader, listedColumns, newest, oldest, visits);
-    超级列表框_门诊日志->setLazyRows(
-        visits, listOrder, [pages](int first, int count) { return pages->read(first, count); });
+    auto pages =
+        std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, newest, visits);
+    超级列表框_门诊日志->setLazyRows(visits, listOrder, [this, pages](int first, int count) {
+        return pages->read(m_listReader, first, count);
+    });
     标签1->setText(QStringLiteral("共有记录%1条").arg(visits));
 }
 

@@ -6,7 +6,6 @@
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/util/date_number.h"
 #include "clinic/util/date_text.h"
 
 #include <QCalendarWidget>
@@ -96,7 +95,8 @@ void VisitLogWindow::createControls() {
 void VisitLogWindow::TakeCalendarDate(const QDate &date) {
     m_calendarBox->setText(CalendarPickText(date));
     // The calendar stays shown for another pick.
-    if (DateNumber(编辑框_终->text()) < DateNumber(编辑框_始->text())) {
+    // Both texts are read as dates: a typed "2024/3/15" is a date, not the number 2024.
+    if (EndDateBeforeStart(编辑框_始->text(), 编辑框_终->text())) {
         Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
         编辑框_终->setText(编辑框_始->text());
     }

@@ -23,8 +23,8 @@ struct VisitSummary {
 // the walk adds its amount to the day being summed, so every visit counts exactly once.
 class DayWalk final {
 public:
-    // amount: the visit's total as stored, read like the desk reads money and rounded to
-    // cents; an unsettled visit's empty text counts 0.
+    // amount: the visit's total as stored, its leading number read exactly to the cent;
+    // an unsettled visit's empty text counts 0.
     void addVisit(QStringView date, QStringView amount);
     VisitSummary finish();
 
@@ -38,6 +38,9 @@ private:
 
 // 1.2 times the scale maximum, fraction cut off.
 qint64 AxisMaximum(qint64 scaleMaximum);
+// The value axis's top for the days: 1.2 times the scale maximum, raised where needed to
+// the tallest day rounded up to whole yuan, so that no bar rises above the axis.
+qint64 AxisMaximum(const VisitSummary &summary);
 // A cent amount as plain decimal text without trailing zeros: 1250 gives "12.5".
 QString CentsText(qint64 cents);
 // The line under the chart; a period without visits has an average of 0.

@@ -20,6 +20,16 @@ void WorksheetCells::setText(int row, int column, const QString &text) {
     m_lastColumn = std::max(m_lastColumn, column);
 }
 
+QList<int> WorksheetCells::rows() const {
+    QList<int> rows;
+    rows.reserve(m_cells.size());
+    for (auto cell = m_cells.keyBegin(); cell != m_cells.keyEnd(); ++cell)
+        rows << int(*cell >> 32);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 namespace {
 
 WorkbookRead failed(const QString &error) {
@@ -56,7 +66,7 @@ WorkbookRead readWorkbook(const QString &fileName, const WorkbookLimits &limits)
     }
     if (!CompoundFile::hasSignature(head) && !startsWithBiffBof(head))
         return failed(WorkbookError::notWorkbook());
-    if (file.size() > limits.fileBytes)
+    if (file.size() > limits.bytes)
         return failed(WorkbookError::tooLarge());
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())

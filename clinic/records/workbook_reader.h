@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // The cells of one worksheet that hold a value, as the texts a spreadsheet gives for them:
@@ -15,6 +16,8 @@ public:
     int lastRow() const { return m_lastRow; }
     int lastColumn() const { return m_lastColumn; }
     qsizetype cellCount() const { return m_cells.size(); }
+    // The numbers of the rows holding a value, ascending.
+    QList<int> rows() const;
 
     // An empty text clears the cell (the bounds stay where they are).
     void setText(int row, int column, const QString &text);
@@ -32,9 +35,11 @@ private:
 
 // Bounds that keep a hostile or damaged file from taking unbounded memory or time.
 struct WorkbookLimits {
-    int columns = 16384;                        // cells right of this column are not kept
-    qsizetype cells = 2'000'000;                // more kept cells than this refuse the sheet
-    qsizetype fileBytes = qsizetype(256) << 20; // an .xls file, or one part of an .xlsx
+    int columns = 16384;         // cells right of this column are not kept
+    qsizetype cells = 2'000'000; // more kept cells than this refuse the sheet
+    // The bytes of an .xls file, or of all parts of an .xlsx together once inflated. What a
+    // read holds stays within a few times this.
+    qsizetype bytes = qsizetype(64) << 20;
 };
 
 struct WorkbookRead {

@@ -7,14 +7,17 @@
 
 #include <QFile>
 #include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -42,16 +45,20 @@ QString folderOf(const QString &part) {
     return part.left(part.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// A relationship target is relative to the source part's folder unless it starts with '/'.
-QString resolveTarget(const QString &sourceFolder, const QString &target) {
+// A relationship target is relative to the source part's folder unless it starts with '/';
+// nothing when it climbs above the package's root.
+std::optional<QString> resolveTarget(const QString &sourceFolder, const QString &target) {
     QStringList parts = target.startsWith(QLatin1Char('/'))
                             ? QStringList()
                             : sourceFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (piece == QLatin1String(".."))
+        if (piece == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return std::nullopt;
             parts.removeLast();
-        else if (piece != QLatin1String("."))
+        } else if (piece != QLatin1String(".")) {
             parts << piece;
+        }
     }
     return parts.join(QLatin1Char('/'));
 }
@@ -79,26 +86,35 @@ QString decodeEscapes(QString text) {
 }
 
 // The text of a shared or inline string: its own <t> and the <t> of its rich-text runs,
-// without the phonetic runs (<rPh>) that show a reading above the text.
+// without the phonetic runs (<rPh>) that show a reading above the text. Elements inside a
+// <t> give their text too; they are walked in a loop, so that no nesting costs stack.
 QString readStringItem(QXmlStreamReader &xml) {
     QString text;
     int depth = 1;
-    int phoneticDepth = 0;
+    int phoneticDepth = 0; // the depth of the open <rPh>, or 0
+    int textDepth = 0;     // the depth of the open <t>, or 0
     while (depth > 0 && !xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             ++depth;
-            if (localName(xml) == QLatin1String("rPh")) {
+            if (phoneticDepth != 0 || textDepth != 0)
+                break;
+            if (localName(xml) == QLatin1String("rPh"))
                 phoneticDepth = depth;
-            } else if (localName(xml) == QLatin1String("t") && phoneticDepth == 0) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                --depth;
-            }
+            else if (localName(xml) == QLatin1String("t"))
+                textDepth = depth;
             break;
         case QXmlStreamReader::EndElement:
             if (depth == phoneticDepth)
                 phoneticDepth = 0;
+            if (depth == textDepth)
+                textDepth = 0;
             --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (textDepth != 0)
+                text += xml.text();
             break;
         default:
             break;
@@ -130,17 +146,56 @@ bool parseReference(QStringView reference, int &row, int &column) {
     return true;
 }
 
+// The bytes of a document, or of a run of its elements wrapped in an element of its own,
+// handed to the XML reader a block at a time: given whole, the reader would decode all of
+// it into text at once, doubling what a large part holds.
+class XmlSource final : public QIODevice {
+public:
+    XmlSource(QByteArrayView data, bool wrapped)
+        : m_pieces{wrapped ? QByteArrayView("<run>") : QByteArrayView(), data,
+                   wrapped ? QByteArrayView("</run>") : QByteArrayView()} {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        qint64 left = QIODevice::bytesAvailable();
+        for (size_t i = m_piece; i < std::size(m_pieces); ++i)
+            left += m_pieces[i].size() - (i == m_piece ? m_at : 0);
+        return left;
+    }
+
+protected:
+    qint64 readData(char *out, qint64 max) override {
+        qint64 done = 0;
+        while (done < max && m_piece < std::size(m_pieces)) {
+            const QByteArrayView piece = m_pieces[m_piece];
+            const qint64 n = std::min<qint64>(max - done, piece.size() - m_at);
+            if (n > 0)
+                std::memcpy(out + done, piece.data() + m_at, size_t(n));
+            done += n;
+            m_at += n;
+            if (m_at == piece.size()) {
+                ++m_piece;
+                m_at = 0;
+            }
+        }
+        return done;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArrayView m_pieces[3];
+    size_t m_piece = 0;
+    qsizetype m_at = 0;
+};
+
 // Parses the document, or a run of its elements wrapped in an element of its own, calling
 // handle(xml) at every start element. False on malformed XML or when handle gives false.
 bool parseXml(QByteArrayView data, bool wrapped,
               const std::function<bool(QXmlStreamReader &)> &handle) {
-    QXmlStreamReader xml;
+    XmlSource source(data, wrapped);
+    QXmlStreamReader xml(&source);
     xml.setNamespaceProcessing(false);
-    if (wrapped)
-        xml.addData(QByteArray("<run>"));
-    xml.addData(QByteArray::fromRawData(data.data(), data.size()));
-    if (wrapped)
-        xml.addData(QByteArray("</run>"));
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && !handle(xml))
             return false;
@@ -179,8 +234,9 @@ public:
     WorkbookRead read();
 
 private:
-    // The bytes of one part, inflated up to the size limit whatever its entry claims; false
-    // with m_error set when it is missing (and required), damaged or too large.
+    // The bytes of one part, inflated within what is left of the workbook's bound whatever
+    // its entry claims; false with m_error set when it is missing (and required), damaged or
+    // beyond the bound.
     bool inflate(const QString &part, bool required, QByteArray &out);
     bool parsePart(const QString &part, const std::function<bool(QXmlStreamReader &)> &handle);
     QHash<QString, Relationship> relationships(const QString &part);
@@ -201,6 +257,7 @@ private:
 
     const WorkbookLimits &m_limits;
     unzFile m_zip;
+    qsizetype m_inflated = 0; // of all parts read so far
     QString m_error;
     bool m_date1904 = false;
     std::vector<bool> m_dateStyles; // per cell format (xf) index
@@ -215,15 +272,16 @@ bool XlsxPackage::inflate(const QString &part, bool required, QByteArray &out) {
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         unzOpenCurrentFile(m_zip) != UNZ_OK)
         return fail(WorkbookError::damaged());
-    // The size the entry claims only sizes the first allocation, up to 16 MB; the limit
-    // holds whatever it claims.
+    // The size the entry claims only sizes the first allocation, up to 16 MB; the workbook's
+    // bound holds whatever it claims.
+    const qsizetype left = m_limits.bytes - m_inflated;
     out.reserve(qsizetype(std::min<quint64>(
-        {info.uncompressed_size, quint64(m_limits.fileBytes), quint64(16) << 20})));
+        {info.uncompressed_size, quint64(std::max<qsizetype>(left, 0)), quint64(16) << 20})));
     constexpr qsizetype chunk = 256 * 1024;
     for (;;) {
-        if (out.size() > m_limits.fileBytes) {
+        if (out.size() > left) {
             unzCloseCurrentFile(m_zip);
-            out.clear();
+            out = QByteArray();
             return fail(WorkbookError::tooLarge());
         }
         const qsizetype at = out.size();
@@ -237,6 +295,7 @@ bool XlsxPackage::inflate(const QString &part, bool required, QByteArray &out) {
         if (got == 0)
             break;
     }
+    m_inflated += out.size();
     // Closing checks the entry's CRC.
     return unzCloseCurrentFile(m_zip) == UNZ_OK || fail(WorkbookError::damaged());
 }
@@ -257,12 +316,15 @@ QHash<QString, Relationship> XlsxPackage::relationships(const QString &part) {
     parsePart(relsPart, [&](QXmlStreamReader &xml) {
         if (localName(xml) == QLatin1String("Relationship")) {
             const auto a = xml.attributes();
-            const QString target = a.value(QLatin1String("Target")).toString();
+            std::optional<QString> target;
+            if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+                target = QString();
+            else
+                target = resolveTarget(folderOf(part), a.value(QLatin1String("Target")).toString());
+            if (!target)
+                return fail(WorkbookError::damaged());
             found.insert(a.value(QLatin1String("Id")).toString(),
-                         {a.value(QLatin1String("Type")).toString(),
-                          a.value(QLatin1String("TargetMode")) == QLatin1String("External")
-                              ? QString()
-                              : resolveTarget(folderOf(part), target)});
+                         {a.value(QLatin1String("Type")).toString(), *target});
         }
         return true;
     });
@@ -423,6 +485,8 @@ WorkbookRead XlsxPackage::read() {
     for (const Relationship &r : relationships(QString()))
         if (r.type.endsWith(QLatin1String("/officeDocument")))
             workbookPart = r.target;
+    if (!m_error.isEmpty())
+        return {WorksheetCells(), m_error};
 
     QStringList sheetIds;
     int activeTab = 0;
@@ -465,10 +529,12 @@ WorkbookRead XlsxPackage::read() {
         !inflate(stringsPart, false, stringsXml))
         return {WorksheetCells(), m_error};
 
-    // The shared strings are parsed while the sheet is.
+    // Large shared strings are parsed while the sheet is; small ones after it, on this thread.
     std::future<std::vector<RunResult>> strings;
     if (!stringsXml.isEmpty()) {
-        strings = std::async(std::launch::async, [&] {
+        const auto launch =
+            stringsXml.size() > kBytesPerRun ? std::launch::async : std::launch::deferred;
+        strings = std::async(launch, [&] {
             return parseRuns(stringsXml, QLatin1StringView("sst"), QLatin1StringView("si"),
                              [this](QByteArrayView data, bool wrapped) {
                                  return parseSharedStrings(data, wrapped);

@@ -4,6 +4,8 @@
 #include "clinic/util/gbk.h"
 #include "clinic/util/regex_object.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <limits>
 
@@ -101,4 +103,30 @@ qint64 DateTextToNumber(const QString &text) {
         }
     }
     return number;
+}
+
+std::optional<QDate> DateTextToDate(QStringView text) {
+    // The year, then month and day after one separator used twice, or after 年 and 月.
+    static const QRegularExpression date(QStringLiteral("^\\s*([0-9]{1,4})"
+                                                        "(?:([-/.])([0-9]{1,2})\\2([0-9]{1,2})"
+                                                        "|年([0-9]{1,2})月([0-9]{1,2})日?)"
+                                                        "(?:\\s.*)?$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = date.match(text.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const bool separated = match.capturedLength(2) > 0;
+    const QDate day(match.capturedView(1).toInt(), match.capturedView(separated ? 3 : 5).toInt(),
+                    match.capturedView(separated ? 4 : 6).toInt());
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
+bool EndDateBeforeStart(QStringView start, QStringView end) {
+    const auto dayOf = [](QStringView text) {
+        const std::optional<QDate> day = DateTextToDate(text);
+        return day ? day->toJulianDay() : std::numeric_limits<qint64>::min();
+    };
+    return dayOf(end) < dayOf(start);
 }

@@ -31,3 +31,12 @@ QString 时间_到文本(std::optional<QDateTime> time = std::nullopt,
 // padded to two digits when they have one; longer runs are joined as they stand): "2024-3-5"
 // gives 20240305. A text without such a date, or digits beyond the range of qint64, give 0.
 qint64 DateTextToNumber(const QString &text);
+
+// A date text read as a date: year, month and day joined by "-", "/" or "." or written with
+// 年月日, blanks around it and a time after it allowed ("2024/3/15", "2024-03-15 08:30",
+// "2024年3月15日"). Nothing for any other text or a day the calendar does not have.
+std::optional<QDate> DateTextToDate(QStringView text);
+
+// Whether the end box's date lies before the start box's, both read as dates; a text that
+// holds no date counts as earlier than every date.
+bool EndDateBeforeStart(QStringView start, QStringView end);

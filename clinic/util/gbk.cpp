@@ -49,12 +49,13 @@ private:
 
 namespace Gbk {
 
-QByteArray fromUnicode(QStringView text) {
+QByteArray fromUnicode(QStringView text, qsizetype *lost) {
     thread_local Converter converter("CP936", "UTF-16LE");
     const auto *data = reinterpret_cast<const char *>(text.utf16());
-    return converter.convert(
+    qsizetype replaced = 0;
+    QByteArray bytes = converter.convert(
         data, static_cast<size_t>(text.size()) * 2, 2,
-        [](QByteArray &out, const char *in, size_t left, size_t) {
+        [&replaced](QByteArray &out, const char *in, size_t left, size_t) {
             // A surrogate pair counts as one character; a lone surrogate is one of its own.
             const auto unitAt = [in](size_t at) {
                 return static_cast<char16_t>(static_cast<unsigned char>(in[at]) |
@@ -64,8 +65,12 @@ QByteArray fromUnicode(QStringView text) {
             if (QChar::isHighSurrogate(unitAt(0)) && left >= 4 && QChar::isLowSurrogate(unitAt(2)))
                 skip = 4;
             out.append('?');
+            ++replaced;
             return skip;
         });
+    if (lost)
+        *lost = replaced;
+    return bytes;
 }
 
 QString toUnicode(const QByteArray &bytes) {

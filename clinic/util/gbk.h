@@ -7,8 +7,9 @@
 
 namespace Gbk {
 
-// Characters that GBK cannot encode become '?', so the byte count stays defined.
-QByteArray fromUnicode(QStringView text);
+// Characters that GBK cannot encode become '?', so the byte count stays defined; lost, when
+// given, receives how many characters were replaced.
+QByteArray fromUnicode(QStringView text, qsizetype *lost = nullptr);
 // Invalid or cut-short byte sequences become U+FFFD.
 QString toUnicode(const QByteArray &bytes);
 qsizetype byteLength(QStringView text);

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::array<quint16, 6> kBof = {0x0809, 8, 0, 0x0010, 0, 0};
 constexpr std::array<quint16, 2> kEof = {0x000A, 0};
+// Code page 936: the texts are GBK.
+constexpr std::array<quint16, 3> kCodePage = {0x0042, 2, 936};
 
 } // namespace
 
@@ -43,7 +45,9 @@ XlsSaveResult XlsWriter::XlsWriteTable() {
     m_labelRecord = {0x0204, 0, 0, 0, 0, 0};
     m_blankRecord = {0x0201, 6, 0, 0, 0x0017};
     const qsizetype start = m_output.size();
+    m_lostCells = 0;
     XlsWriteBof();
+    XlsWriteCodePage();
     m_row = 0;
     m_column = 0;
     for (const QStringList &row : std::as_const(m_table)) {
@@ -64,9 +68,12 @@ XlsSaveResult XlsWriter::XlsWriteTable() {
 }
 
 bool XlsWriter::XlsWriteLabelCell(QStringView text) {
-    const QByteArray bytes = Gbk::fromUnicode(text);
+    qsizetype lost = 0;
+    const QByteArray bytes = Gbk::fromUnicode(text, &lost);
     if (bytes.size() > kMaxTextBytes)
         return false;
+    if (lost > 0)
+        ++m_lostCells;
     const auto length = static_cast<quint16>(bytes.size());
     m_labelRecord[1] = static_cast<quint16>(8 + length);
     m_labelRecord[2] = m_row;
@@ -85,6 +92,10 @@ void XlsWriter::XlsWriteBlankCell() {
 
 void XlsWriter::XlsWriteBof() {
     appendNumbers(kBof.data(), int(kBof.size()));
+}
+
+void XlsWriter::XlsWriteCodePage() {
+    appendNumbers(kCodePage.data(), int(kCodePage.size()));
 }
 
 void XlsWriter::XlsWriteEof() {

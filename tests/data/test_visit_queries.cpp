@@ -5,8 +5,8 @@
 #include "clinic/data/connection.h"
 #include "clinic/data/database_template.h"
 #include "clinic/data/recordset.h"
-#include "clinic/data/visit_pages.h"
 #include "clinic/data/visit_queries.h"
+#include "clinic/desk/visit_pages.h"
 #include "clinic/util/date_number.h"
 #include "clinic/util/paths.h"
 #include "tests/support/temp_root.h"
@@ -181,10 +181,11 @@ private slots:
             ids.push_back(visit.first);
         Recordset reader;
         reader.bind(&table.connection);
-        VisitPages pages(reader, QStringLiteral("ID,就诊日期"), ids.front(), ids.back(),
+        VisitPages pages(QStringLiteral("ID,就诊日期"), VisitPages::NewestFirst, ids.front(),
                          int(ids.size()));
         for (int first : firsts) {
-            const auto rows = pages.read(first, count);
+            const auto rows = pages.read(reader, first, count);
+            QVERIFY(rows);
             const int expected = std::clamp(int(ids.size()) - first, 0, count);
             QCOMPARE(rows->rowCount(), expected);
             for (int row = 0; row < rows->rowCount(); ++row)

@@ -154,6 +154,50 @@ private slots:
         QCOMPARE(AppGlobals::VisitListSelectedRow, selected);
     }
 
+    // Typing a name key by key lists what a full reload lists after every key, also when a
+    // visit was stored, changed or deleted between two keys, here or by another copy.
+    void searchTypedKeyByKeyShowsWhatAFullReloadShows_data() {
+        QTest::addColumn<QString>("before"); // typed first
+        QTest::addColumn<QString>("change"); // run between the keys, when set
+        QTest::addColumn<bool>("byAnotherCopy");
+        QTest::addColumn<QString>("after"); // typed next
+        QTest::newRow("nothing stored meanwhile") << "张" << "" << false << "三丰";
+        QTest::newRow("another copy renames a visit into the search")
+            << "张" << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << true << "三";
+        QTest::newRow("another copy renames a visit out of the search")
+            << "张" << "update 门诊日志 set 姓名 = '王五' where 姓名 = '张三丰'" << true << "三";
+        QTest::newRow("another copy deletes a visit of the search")
+            << "张三" << "delete from 门诊日志 where 姓名 = '张三丰'" << true << "丰";
+        QTest::newRow("another copy stores a visit")
+            << "张" << "insert into 门诊日志 (姓名) values ('张三丰')" << true << "三丰";
+        QTest::newRow("the desk's own connection renames a visit")
+            << "张" << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << false << "三";
+        QTest::newRow("Latin letters match either case") << "z" << "" << false << "HA";
+        QTest::newRow("a wildcard typed next") << "张" << "" << false << "_丰";
+    }
+    void searchTypedKeyByKeyShowsWhatAFullReloadShows() {
+        QFETCH(QString, before);
+        QFETCH(QString, change);
+        QFETCH(bool, byAnotherCopy);
+        QFETCH(QString, after);
+        VisitDesk desk;
+        for (const char *name : {"张三", "李四", "张三丰", "Zhang", "zhangsan", "张", "小张三丰"})
+            QVERIFY(desk.db().execute(QStringLiteral("insert into 门诊日志 (姓名) values (?)"),
+                                      {QString::fromUtf8(name)}));
+        addVisits(desk, kVisits);
+        QLineEdit *searchBox = desk.edit("编辑框_查姓名");
+        VisitDesk::replaceText(searchBox, before);
+        QCOMPARE(listed(desk), fullReload(desk, before));
+        if (!change.isEmpty()) {
+            Connection other;
+            QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+            QVERIFY((byAnotherCopy ? other : desk.db()).execute(change));
+        }
+        VisitDesk::type(searchBox, after);
+        QCOMPARE(listed(desk), fullReload(desk, before + after));
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+    }
+
     // A history lists the visits of its dates; saving a visit loaded from it lists what the
     // search box asks for, here every visit, with that visit's row highlighted.
     void historyThenSaveShowWhatAFullReloadShows() {

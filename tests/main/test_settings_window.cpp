@@ -127,6 +127,12 @@ private slots:
     void saveWritesBackWhatTheBoxesShow();
     void refusedSaveKeepsTheRowAndTheBoxes_data();
     void refusedSaveKeepsTheRowAndTheBoxes();
+    void opensOnTheSavedFontAndSize_data();
+    void opensOnTheSavedFontAndSize();
+    void anUnreadSettingsRowIsSaidAndNothingIsWritten_data();
+    void anUnreadSettingsRowIsSaidAndNothingIsWritten();
+    void passwordBoxesAreMasked_data();
+    void passwordBoxesAreMasked();
     void fontList_data();
     void fontList();
     void systemFontsOfferTheMappedWindowsFaces();
@@ -260,11 +266,10 @@ void TestSettingsWindow::everyBoxShowsItsColumn_data() {
                                << "5";
     QTest::newRow("card top") << "编辑框输液上边距"
                               << "6";
-    // The stored font and size are not read back: the lists show their own defaults.
     QTest::newRow("font") << "组合框4"
-                          << "宋体";
+                          << "黑体";
     QTest::newRow("font size") << "组合框5"
-                               << "12";
+                               << "16";
 }
 
 void TestSettingsWindow::everyBoxShowsItsColumn() {
@@ -373,6 +378,107 @@ void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes() {
     QCOMPARE(s.edit(QStringLiteral("编辑框3"))->text(), typed);
     if (!rowDeleted)
         QCOMPARE(storedRow(f), before);
+}
+
+void TestSettingsWindow::opensOnTheSavedFontAndSize_data() {
+    QTest::addColumn<QString>("savedFont");
+    QTest::addColumn<QString>("savedSize");
+    QTest::addColumn<QString>("shownFont");
+    QTest::addColumn<QString>("shownSize");
+    QTest::newRow("both offered") << "黑体"
+                                  << "16"
+                                  << "黑体"
+                                  << "16";
+    QTest::newRow("smallest size") << "宋体"
+                                   << "10"
+                                   << "宋体"
+                                   << "10";
+    QTest::newRow("font not installed: the default face") << "楷体"
+                                                          << "14"
+                                                          << "宋体"
+                                                          << "14";
+    QTest::newRow("size not offered: the default size") << "黑体"
+                                                        << "13"
+                                                        << "黑体"
+                                                        << "12";
+    QTest::newRow("nothing saved: the defaults") << ""
+                                                 << ""
+                                                 << "宋体"
+                                                 << "12";
+}
+
+void TestSettingsWindow::opensOnTheSavedFontAndSize() {
+    QFETCH(QString, savedFont);
+    QFETCH(QString, savedSize);
+    QFETCH(QString, shownFont);
+    QFETCH(QString, shownSize);
+    ClinicFixture f;
+    QVERIFY(f.main.数据库连接1.execute(
+        QStringLiteral("update shezhi set font = ?, fontsize = ? where ID = 1"),
+        {savedFont, savedSize}));
+    Settings s(f, {}, FixedFonts({QStringLiteral("宋体"), QStringLiteral("黑体")}));
+    QCOMPARE(s.shown(QStringLiteral("组合框4")), shownFont);
+    QCOMPARE(s.shown(QStringLiteral("组合框5")), shownSize);
+
+    // A save right after opening keeps what is shown.
+    s.click(QStringLiteral("按钮2"));
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("修改成功")});
+    QCOMPARE(storedRow(f).value(QStringLiteral("font")), shownFont);
+    QCOMPARE(storedRow(f).value(QStringLiteral("fontsize")), shownSize);
+}
+
+void TestSettingsWindow::anUnreadSettingsRowIsSaidAndNothingIsWritten_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("save") << "按钮2"
+                          << ""
+                          << "未能读取设置，不能保存";
+    QTest::newRow("password change, old box empty") << "按钮1"
+                                                    << ""
+                                                    << "未能读取原密码，不能修改密码";
+    QTest::newRow("password change, the right old password") << "按钮1"
+                                                             << "pw"
+                                                             << "未能读取原密码，不能修改密码";
+}
+
+// Another copy holds the database while the window opens, and lets go before the click.
+void TestSettingsWindow::anUnreadSettingsRowIsSaidAndNothingIsWritten() {
+    QFETCH(QString, button);
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, refusal);
+    ClinicFixture f;
+    storeDistinctRow(f);
+    const ColumnTexts before = storedRow(f);
+    f.main.数据库连接1.setBusyTimeout(100);
+    std::optional<OtherCopy> other(std::in_place);
+    Settings s(f);
+    other.reset();
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("无法读取设置：") + Connection::BusyMessage});
+    f.dialogs.messages.clear();
+
+    ReplaceText(s.edit(QStringLiteral("编辑框1")), oldPassword);
+    ReplaceText(s.edit(QStringLiteral("编辑框2")), QStringLiteral("k2026"));
+    s.click(button);
+    QCOMPARE(f.dialogs.texts(), QStringList{refusal + u'：' + Connection::BusyMessage});
+    QCOMPARE(storedRow(f), before);
+}
+
+void TestSettingsWindow::passwordBoxesAreMasked_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("old password") << "编辑框1";
+    QTest::newRow("new password") << "编辑框2";
+}
+
+void TestSettingsWindow::passwordBoxesAreMasked() {
+    QFETCH(QString, box);
+    ClinicFixture f;
+    Settings s(f);
+    ReplaceText(s.edit(box), QStringLiteral("k2026"));
+    QCOMPARE(s.edit(box)->text(), QStringLiteral("k2026"));
+    QCOMPARE(s.edit(box)->echoMode(), QLineEdit::Password);
+    QVERIFY(!s.edit(box)->displayText().contains(u'k'));
 }
 
 void TestSettingsWindow::fontList_data() {

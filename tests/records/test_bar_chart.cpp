@@ -6,8 +6,39 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QTest>
 #include <QValueAxis>
+
+#include <memory>
+
+namespace {
+
+BarChart *newChart() {
+    auto *chart = new BarChart(
+        {QStringLiteral("销售统计柱状图"), QStringLiteral("销售金额（元）"), QStringLiteral("日")});
+    chart->resize(1232, 629);
+    chart->show();
+    return chart;
+}
+
+// The texts the chart draws, as the user sees them.
+QStringList drawnTexts(const BarChart &chart) {
+    QStringList texts;
+    for (const QGraphicsItem *item : chart.scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item))
+            texts << text->toPlainText();
+        else if (const auto *simple = dynamic_cast<const QGraphicsSimpleTextItem *>(item))
+            texts << simple->text();
+    }
+    return texts;
+}
+
+} // namespace
 
 class TestBarChart : public QObject {
     Q_OBJECT
@@ -15,6 +46,8 @@ class TestBarChart : public QObject {
 private slots:
     void drawing_data();
     void drawing();
+    void barsShowTheirValuesWhole();
+    void anEmptyPeriodLeavesNoOldMarks();
 };
 
 void TestBarChart::drawing_data() {
@@ -23,15 +56,18 @@ void TestBarChart::drawing_data() {
     QTest::addColumn<int>("datesShown");
     QTest::addColumn<bool>("valuesShown");
     QTest::addColumn<double>("axisTop");
-    QTest::addColumn<int>("ticks");
+    QTest::addColumn<double>("step");
 
-    // Whole-yuan tick labels: a scale of 1 or 3 yuan gets one tick per yuan, so no label repeats.
-    QTest::newRow("no bars: a scale of 1") << 0 << 0 << 0 << false << 1.0 << 2;
-    QTest::newRow("three yuan") << 2 << 3 << 2 << true << 3.0 << 4;
-    QTest::newRow("ten days: every date and value") << 10 << 120 << 10 << true << 120.0 << 5;
-    QTest::newRow("a month: every date and value") << 31 << 36 << 31 << true << 36.0 << 5;
+    // Ticks from 0 on whole-yuan round steps, at most five above 0: a scale of 1 or 3 yuan gets
+    // one tick per yuan, so no label repeats.
+    QTest::newRow("no bars: a scale of 1") << 0 << 0 << 0 << false << 1.0 << 1.0;
+    QTest::newRow("three yuan") << 2 << 3 << 2 << true << 3.0 << 1.0;
+    QTest::newRow("ten days: every date and value") << 10 << 120 << 10 << true << 120.0 << 50.0;
+    QTest::newRow("a month: every date and value") << 31 << 36 << 31 << true << 36.0 << 10.0;
     QTest::newRow("a year: every seventh date, no values")
-        << 365 << 500 << 53 << false << 500.0 << 5;
+        << 365 << 500 << 53 << false << 500.0 << 100.0;
+    QTest::newRow("an uneven top: round steps below it")
+        << 3 << 4438 << 3 << true << 4438.0 << 1000.0;
 }
 
 void TestBarChart::drawing() {
@@ -59,15 +95,52 @@ void TestBarChart::drawing() {
     QVERIFY(dates && amounts && series);
     QTEST(dates->count(), "datesShown");
     QCOMPARE(dates->isTitleVisible(), bars > 0);
+    // No day axis without days: its line would stay where the last period's stood.
+    QCOMPARE(dates->isVisible(), bars > 0);
     QCOMPARE(amounts->titleFont().family(), QStringLiteral("微软雅黑"));
     if (bars > 0)
         QCOMPARE(dates->categoriesLabels().first(), "2024-01-01");
     QTEST(series->isLabelsVisible(), "valuesShown");
     QTEST(amounts->max(), "axisTop");
-    QTEST(amounts->tickCount(), "ticks");
+    QCOMPARE(amounts->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(amounts->tickAnchor(), 0.0);
+    QTEST(amounts->tickInterval(), "step");
     QCOMPARE(series->count(), bars > 0 ? 1 : 0);
     if (bars > 0)
         QCOMPARE(series->barSets().first()->count(), bars);
+}
+
+void TestBarChart::barsShowTheirValuesWhole() {
+    std::unique_ptr<BarChart> chart(newChart());
+    const QList<double> values = {12345.67, 1234567.89, 0.05, 98765432.1};
+    chart->setMaximum(118518518);
+    chart->setBarCount(int(values.size()));
+    for (int k = 0; k < values.size(); ++k)
+        chart->setBar(k, values[k], QStringLiteral("2024-03-0%1").arg(k + 1));
+    QTest::qWait(50);
+    const QStringList texts = drawnTexts(*chart);
+    for (const char *whole : {"12345.67", "1234567.89", "0.05", "98765432.1"})
+        QVERIFY2(texts.contains(QString::fromUtf8(whole)), qPrintable(texts.join(u'|')));
+}
+
+// A period with bars, then one without: neither the dates nor the values of the first stay.
+void TestBarChart::anEmptyPeriodLeavesNoOldMarks() {
+    std::unique_ptr<BarChart> chart(newChart());
+    chart->setMaximum(4438);
+    chart->setBarCount(3);
+    for (int k = 0; k < 3; ++k)
+        chart->setBar(k, 1000.25 * (k + 1), QStringLiteral("2024-03-1%1").arg(k));
+    QTest::qWait(50);
+    QVERIFY(drawnTexts(*chart).contains(QStringLiteral("2024-03-10")));
+    QVERIFY(drawnTexts(*chart).contains(QStringLiteral("4000")));
+
+    chart->setMaximum(0);
+    chart->setBarCount(0);
+    QTest::qWait(50);
+    const QStringList texts = drawnTexts(*chart);
+    for (const char *old : {"2024-03-10", "2024-03-12", "1000.25", "3000.75", "4000", "2000"})
+        QVERIFY2(!texts.contains(QString::fromUtf8(old)), qPrintable(texts.join(u'|')));
+    QVERIFY(!chart->chart()->axes(Qt::Horizontal).value(0)->isVisible());
 }
 
 QTEST_MAIN(TestBarChart)

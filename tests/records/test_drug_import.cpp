@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 QString fixture(const QString &name) {
@@ -55,6 +57,13 @@ struct Clinic {
         return n;
     }
 };
+
+// The most memory this process has held so far, in bytes.
+qint64 peakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
 
 } // namespace
 
@@ -110,12 +119,48 @@ private slots:
         QCOMPARE(clinic.medicines(QStringLiteral("布洛芬缓释胶囊 0.3g×20粒")).value(0).value(3),
                  QStringLiteral("99"));
 
-        // The grid gets every sheet row, imported or not, in its own column order.
-        QCOMPARE(import.gridRows.size(), 7);
-        QCOMPARE(import.gridRows[2],
-                 QStringList({QStringLiteral("阿莫西林胶囊 0.25g×24粒"), QStringLiteral("另一用法"),
-                              QStringLiteral("瓶"), QStringLiteral("99"), QStringLiteral("B9"),
-                              QStringLiteral("amx"), QStringLiteral("西成药·其他")}));
+        // Every sheet row is read, imported or not.
+        QCOMPARE(import.rows, 7);
+    }
+
+    // The catalogue's name column folds A to Z and nothing else: a name that differs only in
+    // those letters' case is present, one that differs in any other character is new.
+    void presentNamesCompareAsTheCatalogueColumn_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<bool>("present");
+        QTest::newRow("letters in another case") << "Vc片 100mg"
+                                                 << "VC片 100MG" << true;
+        QTest::newRow("all lower") << "VC片 100mg"
+                                   << "vc片 100mg" << true;
+        QTest::newRow("full-width letters differ") << "ＶＣ片 100mg"
+                                                   << "ｖｃ片 100mg" << false;
+        QTest::newRow("accented letters differ") << "Éthanol 75%"
+                                                 << "éthanol 75%" << false;
+        QTest::newRow("another character") << "Vc片 100mg"
+                                           << "Vc片 200mg" << false;
+    }
+    void presentNamesCompareAsTheCatalogueColumn() {
+        QFETCH(QString, stored);
+        QFETCH(QString, sheet);
+        QFETCH(bool, present);
+        Clinic clinic;
+        QVERIFY(clinic.connection.execute(QStringLiteral("DELETE FROM yaopin")));
+        QVERIFY(clinic.connection.execute(
+            QStringLiteral("INSERT INTO yaopin (yaoname,danjia) VALUES (?,'1')"), {stored}));
+        // The sheet holds the name twice, in the stored and in its own spelling.
+        WorksheetCells cells;
+        const qsizetype blank = sheet.indexOf(u' ');
+        cells.setText(1, 1, sheet.left(blank));
+        cells.setText(1, 2, sheet.mid(blank + 1));
+        cells.setText(2, 1, stored.left(stored.indexOf(u' ')));
+        cells.setText(2, 2, stored.mid(stored.indexOf(u' ') + 1));
+        const DrugImport import = importDrugRows(clinic.connection, clinic.recordset, cells);
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.inserted, present ? 0 : 1);
+        QCOMPARE(import.present, present ? 2 : 1);
+        QCOMPARE(clinic.count(), present ? 1 : 2);
+        QCOMPARE(clinic.medicines(stored).value(0).value(3), QStringLiteral("1"));
     }
 
     // The export writes the joined name in A and a title row: read with the import's layout,
@@ -151,9 +196,64 @@ private slots:
         const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
                                                      fixture(QStringLiteral("from_row3.xlsx")));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
-        QCOMPARE(import.gridRows.size(), 5);
+        QCOMPARE(import.rows, 5);
         for (const char *name : {"头孢克肟片 0.1g", "氯雷他定片 10mg", "奥美拉唑肠溶胶囊 20mg"})
             QCOMPARE(clinic.medicines(QString::fromUtf8(name)).size(), 1);
+    }
+
+    // Empty rows up to the last used row are each a row of the sheet, the medicine named by a
+    // single blank; they cost no memory or time of their own, even below a cell at the
+    // sheet's last row.
+    void emptyRowsUpToTheLastRow_data() {
+        QTest::addColumn<QList<int>>("heldRows"); // each with A and B
+        QTest::addColumn<bool>("blankRefused");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("present");
+        QTest::addColumn<QList<int>>("refusedRows");
+        QTest::newRow("one cell at the last row")
+            << QList<int>{1048576} << false << 2 << 1048574 << QList<int>();
+        QTest::newRow("gaps between rows")
+            << QList<int>{2, 5, 6, 9} << false << 5 << 4 << QList<int>();
+        QTest::newRow("blank name refused")
+            << QList<int>{2, 5} << true << 2 << 0 << QList<int>{1, 3, 4};
+    }
+    void emptyRowsUpToTheLastRow() {
+        QFETCH(QList<int>, heldRows);
+        QFETCH(bool, blankRefused);
+        QFETCH(int, inserted);
+        QFETCH(int, present);
+        QFETCH(QList<int>, refusedRows);
+        Clinic clinic;
+        if (blankRefused)
+            QVERIFY(clinic.connection.execute(
+                QStringLiteral("CREATE TRIGGER refuse_blank BEFORE INSERT ON yaopin WHEN "
+                               "NEW.yaoname = ' ' BEGIN SELECT RAISE(ABORT, 'blank'); END")));
+        const int before = clinic.count();
+        WorksheetCells cells;
+        for (int row : heldRows) {
+            cells.setText(row, 1, QStringLiteral("甘草%1").arg(row));
+            cells.setText(row, 2, QStringLiteral("10g"));
+        }
+        const qint64 memoryBefore = peakMemory();
+        const DrugImport import = importDrugRows(clinic.connection, clinic.recordset, cells);
+        QVERIFY2(
+            peakMemory() - memoryBefore < qint64(64) << 20,
+            qPrintable(
+                QStringLiteral("peak grew by %1 MB").arg((peakMemory() - memoryBefore) >> 20)));
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.rows, heldRows.last());
+        QCOMPARE(import.inserted, inserted);
+        QCOMPARE(import.present, present);
+        QList<int> refused;
+        for (const RefusedDrugRow &row : import.refused) {
+            QCOMPARE(row.reason, QStringLiteral("数据库拒绝：blank"));
+            refused << row.row;
+        }
+        QCOMPARE(refused, refusedRows);
+        QCOMPARE(clinic.count(), before + inserted);
+        QCOMPARE(clinic.medicines(QStringLiteral(" ")).size(), blankRefused ? 0 : 1);
+        for (int row : heldRows)
+            QCOMPARE(clinic.medicines(QStringLiteral("甘草%1 10g").arg(row)).size(), 1);
     }
 
     void listsRefusedRows() {
@@ -194,7 +294,7 @@ private slots:
         const DrugImport import =
             importDrugWorkbook(clinic.connection, clinic.recordset, out.fileName());
         QCOMPARE(drugImportMessage(import), message);
-        QVERIFY(import.gridRows.isEmpty());
+        QCOMPARE(import.rows, 0);
         QCOMPARE(clinic.count(), before);
     }
 

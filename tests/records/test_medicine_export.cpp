@@ -28,7 +28,7 @@ QByteArray numbers(std::initializer_list<quint16> values) {
 
 // The worksheet of a table, record by record as the file format lays it out.
 QByteArray worksheet(const QList<QStringList> &table) {
-    QByteArray bytes = numbers({0x0809, 8, 0, 0x0010, 0, 0});
+    QByteArray bytes = numbers({0x0809, 8, 0, 0x0010, 0, 0}) + numbers({0x0042, 2, 936});
     for (int row = 0; row < table.size(); ++row) {
         for (int column = 0; column < table[row].size(); ++column) {
             const QByteArray text = Gbk::fromUnicode(table[row][column]);
@@ -84,10 +84,25 @@ private slots:
                                             {"甘草", "", "g", "0.08", "C4", "gc", "中药"},
                                             {"阿莫西林胶囊 0.25g", "口服", "盒", "6.5", "",
                                              "amxljn025g", "西成药·抗生素"}}));
-        // The first records spelled out: BOF, then 药物名称 (8 GBK bytes) at row 0, column 0.
-        QCOMPARE(readFile(path).left(24).toHex(' '),
-                 QByteArray("09 08 08 00 00 00 10 00 00 00 00 00 04 02 10 00 00 00 00 00 00 00 "
-                            "08 00"));
+        // The first records spelled out: BOF, the code page 936, then 药物名称 (8 GBK bytes) at
+        // row 0, column 0.
+        QCOMPARE(readFile(path).left(30).toHex(' '),
+                 QByteArray("09 08 08 00 00 00 10 00 00 00 00 00 42 00 02 00 a8 03 "
+                            "04 02 10 00 00 00 00 00 00 00 08 00"));
+    }
+
+    // Characters GBK cannot hold are written as "?", and the user is told in how many cells.
+    void cellsThatLostCharactersAreCounted() {
+        MedicineCatalogue c({{"鱼油 1g", "口服 😀", "瓶", "58", "", "西成药·其他"},
+                             {"人参 10g", "口服", "盒", "99", "한1", "中药"},
+                             {"甘草", "", "g", "0.08", "C4", "中药"}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("目录.xls"));
+        c.f.dialogs.fileAnswers << path;
+        QTest::mouseClick(c.w->按钮_导出, Qt::LeftButton);
+        QCOMPARE(c.f.dialogs.texts(),
+                 QStringList{QStringLiteral("导出完毕\n2 个单元格含有无法写入的字符，已写为“?”")});
+        QVERIFY(Gbk::toUnicode(readFile(path)).contains(QStringLiteral("口服 ?")));
     }
 
     // Only what a search leaves in the grid is exported, and the proposed name counts it.

@@ -86,9 +86,10 @@ void TestSalesQueries::visitRange() {
     StatisticsDatabase db;
     db.addVisits(
         {"2024-03-01|5|", "2024-03-03|7|", "2024-03-02|11|", "2024-03-03|2|", "2024-03-10|1|"});
-    const VisitSummary summary = QueryVisitSummary(db.recordset, start, end);
-    QTEST(summary.days, "days");
-    QTEST(summary.visits, "visits");
+    const std::optional<VisitSummary> summary = QueryVisitSummary(db.recordset, start, end);
+    QVERIFY(summary);
+    QTEST(summary->days, "days");
+    QTEST(summary->visits, "visits");
 }
 
 void TestSalesQueries::prescriptionRange_data() {

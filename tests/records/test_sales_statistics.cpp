@@ -102,7 +102,28 @@ void TestSalesStatistics::dayWalk_data() {
         << "门诊数：3 次, 总金额：6.68 元。人均消费：2.23 元。";
     QTest::newRow("average rounds half a cent up")
         << QStringList{"2024-03-01|0.01", "2024-03-01|0.02"} << QStringList{"2024-03-01"}
-        << QStringList{"0.03"} << qint64(0) << "门诊数：2 次, 总金额：0.03 元。人均消费：0.02 元。";
+        << QStringList{"0.03"} << qint64(1) << "门诊数：2 次, 总金额：0.03 元。人均消费：0.02 元。";
+    // The axis reaches at least the tallest bar, where 1.2 x its integer part falls short.
+    QTest::newRow("a day of 4.9: axis 5, not 4")
+        << QStringList{"2024-03-01|4.9"} << QStringList{"2024-03-01"} << QStringList{"4.9"}
+        << qint64(5) << "门诊数：1 次, 总金额：4.9 元。人均消费：4.9 元。";
+    // Amounts are read from their text to the cent, at any size.
+    QTest::newRow("cents kept above 131072")
+        << QStringList{"2024-03-01|131072.01", "2024-03-01|0.01"} << QStringList{"2024-03-01"}
+        << QStringList{"131072.02"} << qint64(157286)
+        << "门诊数：2 次, 总金额：131072.02 元。人均消费：65536.01 元。";
+    QTest::newRow("millions to the cent")
+        << QStringList{"2024-03-01|1234567.89", "2024-03-02|9876543.21"}
+        << QStringList{"2024-03-01", "2024-03-02"} << QStringList{"1234567.89", "9876543.21"}
+        << qint64(11851851) << "门诊数：2 次, 总金额：11111111.1 元。人均消费：5555555.55 元。";
+    QTest::newRow("a stored single-precision tail rounds to its cents")
+        << QStringList{"2024-03-01|2.6999998", "2024-03-01|0.005"} << QStringList{"2024-03-01"}
+        << QStringList{"2.71"} << qint64(3) << "门诊数：2 次, 总金额：2.71 元。人均消费：1.36 元。";
+    QTest::newRow("read as the desk reads a number: blanks, sign, exponent, trailing text")
+        << QStringList{"2024-03-01|  1.5e2", "2024-03-01|-0.5", "2024-03-01|+12.345元",
+                       "2024-03-01|元12", "2024-03-01|007.10"}
+        << QStringList{"2024-03-01"} << QStringList{"168.95"} << qint64(201)
+        << "门诊数：5 次, 总金额：168.95 元。人均消费：33.79 元。";
     QTest::newRow("dates are compared as texts")
         << QStringList{"2024-3-1|1", "2024-03-01|2"} << QStringList{"2024-3-1", "2024-03-01"}
         << QStringList{"1", "2"} << qint64(2) << "门诊数：2 次, 总金额：3 元。人均消费：1.5 元。";
@@ -113,7 +134,7 @@ void TestSalesStatistics::dayWalk() {
     const VisitSummary summary = walk(visits);
     QTEST(summary.days, "days");
     QTEST(centsTexts(summary.dayCents), "dayTotals");
-    QTEST(AxisMaximum(summary.scaleMaximum), "axisMaximum");
+    QTEST(AxisMaximum(summary), "axisMaximum");
     QTEST(SummaryLine(summary), "summary");
 }
 

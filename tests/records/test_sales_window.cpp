@@ -7,6 +7,7 @@
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/sales_window.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/other_copy.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -98,6 +99,8 @@ class TestSalesWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void anUnreadPeriodIsSaidAndTheChartKept();
+    void aTypedStartIsReadAsADate();
     void controls_data();
     void controls();
     void creationShowsTheLastTenDays();
@@ -364,6 +367,42 @@ void TestSalesWindow::calendarsShowSevenDaysInACjkFace() {
     QCOMPARE(view->horizontalHeader()->sectionPosition(0), 0);
     QVERIFY(view->horizontalHeader()->length() <= view->viewport()->width());
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+}
+
+// Another copy holds the database: the chart and the line keep the period shown before, and
+// the user is told why, instead of seeing a period without visits.
+void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
+    SalesDesk s({{"2024-03-05", "10.25", ""}, {"2024-03-09", "9.99", ""}});
+    s.w->编辑框_始->setText("2024-03-01");
+    s.w->编辑框_终->setText("2024-03-31");
+    QTest::mouseClick(s.w->按钮_查询, Qt::LeftButton);
+    const QStringList bars = s.bars();
+    const QString line = s.w->标签1->text();
+    QCOMPARE(bars.size(), 2);
+    s.db().setBusyTimeout(100);
+    {
+        OtherCopy other;
+        QTest::mouseClick(s.w->按钮5, Qt::LeftButton);
+    }
+    QCOMPARE(s.f.dialogs.texts(), QStringList{"无法读取就诊记录：" + Connection::BusyMessage});
+    QCOMPARE(s.bars(), bars);
+    QCOMPARE(s.w->标签1->text(), line);
+    QCOMPARE(s.w->柱状图控件1->maximum(), qint64(12));
+}
+
+// A start typed with slashes is a date, not the number 2024: an earlier end picked after it
+// is refused.
+void TestSalesWindow::aTypedStartIsReadAsADate() {
+    SalesDesk s({});
+    s.w->编辑框_始->setText("2024/3/5");
+    pressIn(s.w->编辑框_终);
+    pickDate(s.w->月历1, QDate(2024, 3, 4));
+    QCOMPARE(s.f.dialogs.texts(), QStringList{"结束日期不能小于开始日期"});
+    QCOMPARE(s.w->编辑框_终->text(), "2024/3/5");
+    s.f.dialogs.messages.clear();
+    pickDate(s.w->月历1, QDate(2024, 3, 6));
+    QVERIFY(s.f.dialogs.messages.isEmpty());
+    QCOMPARE(s.w->编辑框_终->text(), "2024-03-06");
 }
 
 QTEST_MAIN(TestSalesWindow)

@@ -3,6 +3,7 @@
 // and the template operations.
 #include "clinic/util/flash_window_frame.h"
 #include "tests/records/template_clinic.h"
+#include "tests/support/other_copy.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -394,6 +395,37 @@ private slots:
         QCOMPARE(TemplateClinic::texts(clinic.templateList()), (QStringList{"流感方", "别的"}));
         QCOMPARE(clinic.nameBox()->text(), QString());
         QCOMPARE(clinic.contentBox()->toPlainText(), QString());
+    }
+
+    // Another copy holds the database while a template is clicked: the empty box is not the
+    // template, so it is said, and a modify refuses to store it. A later click that reads the
+    // content lets the modify through again.
+    void unreadContentIsSaidAndModifyRefuses() {
+        TemplateClinic clinic({{"感冒方", "阿莫西林", "个人组套"}, {"别的", "无关", "个人组套"}});
+        QVERIFY(clinic.ready);
+        const QList<Row> before = clinic.storedTemplates();
+        clinic.db().setBusyTimeout(100);
+        {
+            OtherCopy other;
+            TemplateClinic::clickItem(clinic.templateList(), 0);
+        }
+        const QString reason = Connection::BusyMessage;
+        QCOMPARE(clinic.f.dialogs.texts(), QStringList{"无法读取模板内容：" + reason});
+        QCOMPARE(clinic.contentBox()->toPlainText(), QString());
+        clinic.click("按钮_修改");
+        QCOMPARE(clinic.f.dialogs.texts(), (QStringList{"无法读取模板内容：" + reason,
+                                                        "模板内容未能读取，不能修改：" + reason}));
+        QCOMPARE(clinic.storedTemplates(), before);
+        QCOMPARE(clinic.nameBox()->text(), QStringLiteral("感冒方"));
+
+        clinic.f.dialogs.messages.clear();
+        TemplateClinic::clickItem(clinic.templateList(), 1);
+        TemplateClinic::clickItem(clinic.templateList(), 0);
+        QCOMPARE(clinic.contentBox()->toPlainText(), QStringLiteral("阿莫西林"));
+        clinic.replaceContent("奥司他韦");
+        clinic.click("按钮_修改");
+        QCOMPARE(clinic.f.dialogs.texts(), QStringList{"修改成功"});
+        QCOMPARE(clinic.storedTemplates().first()["内容"], QStringLiteral("奥司他韦"));
     }
 
     void deleteRemovesTheSelectedTemplate() {

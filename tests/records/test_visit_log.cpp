@@ -362,6 +362,22 @@ private slots:
                                               << "2024-03-05"
                                               << "2024-03-20" << QDate(2024, 3, 1) << "2024-03-05"
                                               << "2024-03-05" << true;
+        // Typed dates in other forms are read as dates, not as the number of their digits.
+        QTest::newRow("end before a start typed with slashes")
+            << "编辑框_终"
+            << "2024/3/15"
+            << "" << QDate(2024, 3, 1) << "2024/3/15"
+            << "2024/3/15" << true;
+        QTest::newRow("start before an end typed with slashes")
+            << "编辑框_始"
+            << ""
+            << "2024/3/20" << QDate(2024, 3, 10) << "2024-3-10"
+            << "2024/3/20" << false;
+        QTest::newRow("start before an end written with 年月日")
+            << "编辑框_始"
+            << ""
+            << "2024年3月20日" << QDate(2024, 3, 10) << "2024-3-10"
+            << "2024年3月20日" << false;
         QTest::newRow("end with an empty start") << "编辑框_终"
                                                  << ""
                                                  << "2024-03-20" << QDate(2024, 3, 1) << ""

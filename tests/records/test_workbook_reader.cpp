@@ -6,10 +6,16 @@
 #include "tests/updater/zip_builder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
+#include <minizip/zip.h>
+#include <sys/resource.h>
+
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -29,28 +35,89 @@ bool writeBytes(const QString &path, const QByteArray &bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// A package of the three parts a workbook needs, around the given sheet data.
-bool writeXlsx(const QString &path, const QByteArray &sheetData) {
+using Parts = QList<std::pair<QByteArray, QByteArray>>;
+
+const QByteArray kWorkbookXml =
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+
+// Relationships of the given types and targets, numbered rId1, rId2, ...
+QByteArray relationshipsXml(const QList<std::pair<QByteArray, QByteArray>> &typesAndTargets) {
+    QByteArray xml = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                     "relationships\">";
+    for (qsizetype i = 0; i < typesAndTargets.size(); ++i)
+        xml += "<Relationship Id=\"rId" + QByteArray::number(i + 1) +
+               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" +
+               typesAndTargets[i].first + "\" Target=\"" + typesAndTargets[i].second + "\"/>";
+    return xml + "</Relationships>";
+}
+
+QByteArray worksheetXml(const QByteArray &sheetData) {
+    return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<sheetData>" +
+           sheetData + "</sheetData></worksheet>";
+}
+
+// The three parts a workbook needs, around the given sheet data.
+Parts workbookParts(const QByteArray &sheetData) {
+    return {
+        {"xl/workbook.xml", kWorkbookXml},
+        {"xl/_rels/workbook.xml.rels", relationshipsXml({{"worksheet", "worksheets/sheet1.xml"}})},
+        {"xl/worksheets/sheet1.xml", worksheetXml(sheetData)}};
+}
+
+bool writeParts(const QString &path, const Parts &parts) {
     const QDateTime time(QDate(2024, 1, 1), QTime(0, 0));
-    return writeZip(
-        path,
-        {zipFileEntry(
-             "xl/workbook.xml",
-             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-             "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
-             time),
-         zipFileEntry("xl/_rels/workbook.xml.rels",
-                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                      "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
-                      "openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-                      "Target=\"worksheets/sheet1.xml\"/></Relationships>",
-                      time),
-         zipFileEntry("xl/worksheets/sheet1.xml",
-                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/"
-                      "main\"><sheetData>" +
-                          sheetData + "</sheetData></worksheet>",
-                      time)});
+    QList<ZipEntry> entries;
+    for (const auto &[name, data] : parts)
+        entries << zipFileEntry(name, data, time);
+    return writeZip(path, entries);
+}
+
+bool writeXlsx(const QString &path, const QByteArray &sheetData) {
+    return writeParts(path, workbookParts(sheetData));
+}
+
+// A part written in pieces, so that a part of hundreds of MB needs no such buffer: its head,
+// the filler byte repeated, and its tail.
+struct LargePart {
+    QByteArray name;
+    QByteArray head;
+    char filler;
+    qsizetype fillerBytes;
+    QByteArray tail;
+};
+
+bool writeLargeParts(const QString &path, const QList<LargePart> &parts) {
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return false;
+    bool written = true;
+    for (const LargePart &part : parts) {
+        zip_fileinfo info{};
+        written = written &&
+                  zipOpenNewFileInZip64(zip, part.name.constData(), &info, nullptr, 0, nullptr, 0,
+                                        nullptr, Z_DEFLATED, Z_BEST_COMPRESSION, 1) == ZIP_OK;
+        const QByteArray block(1 << 20, part.filler);
+        const auto write = [&](const QByteArray &bytes, qsizetype size) {
+            written =
+                written && zipWriteInFileInZip(zip, bytes.constData(), unsigned(size)) == ZIP_OK;
+        };
+        write(part.head, part.head.size());
+        for (qsizetype left = part.fillerBytes; left > 0; left -= block.size())
+            write(block, std::min(left, block.size()));
+        write(part.tail, part.tail.size());
+        written = written && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && written;
+}
+
+// The most memory this process has held so far, in bytes.
+qint64 peakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
 }
 
 // One BIFF record: type, length and data.
@@ -305,6 +372,126 @@ private slots:
         QCOMPARE(read.cells.lastRow(), 0);
     }
 
+    // A relationship's target is resolved inside the package: one that climbs above its root
+    // makes a damaged file, one that climbs back into it is read.
+    void resolvesTargetsInsideThePackage_data() {
+        QTest::addColumn<QByteArray>("packageRelationships"); // none when empty
+        QTest::addColumn<QByteArray>("sheetTarget");
+        QTest::addColumn<QString>("error");
+        const QString damaged = QStringLiteral("文件已损坏");
+        QTest::newRow("workbook above the root") << relationshipsXml({{"officeDocument", ".."}})
+                                                 << QByteArray("worksheets/sheet1.xml") << damaged;
+        QTest::newRow("sheet above the root")
+            << QByteArray() << QByteArray("../../../../worksheets/sheet1.xml") << damaged;
+        QTest::newRow("workbook by its absolute name")
+            << relationshipsXml({{"officeDocument", "/xl/workbook.xml"}})
+            << QByteArray("worksheets/sheet1.xml") << QString();
+        QTest::newRow("sheet through the root")
+            << QByteArray() << QByteArray("../xl/./worksheets/sheet1.xml") << QString();
+    }
+    void resolvesTargetsInsideThePackage() {
+        QFETCH(QByteArray, packageRelationships);
+        QFETCH(QByteArray, sheetTarget);
+        QFETCH(QString, error);
+        Parts parts = workbookParts(
+            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>甘草片</t></is></c></row>");
+        parts[1].second = relationshipsXml({{"worksheet", sheetTarget}});
+        if (!packageRelationships.isEmpty())
+            parts.append({QByteArray("_rels/.rels"), packageRelationships});
+        const QString path = m_dir.filePath(QStringLiteral("targets.xlsx"));
+        QVERIFY(writeParts(path, parts));
+        const WorkbookRead read = readWorkbook(path);
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.cells.text(1, 1), error.isEmpty() ? QStringLiteral("甘草片") : QString());
+    }
+
+    // Elements nested deep inside a string's text cost no stack: the file is read on a thread
+    // with a small stack, and the text inside the nesting is the cell's.
+    void readsDeeplyNestedText_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared string") << true;
+        QTest::newRow("inline string") << false;
+    }
+    void readsDeeplyNestedText() {
+        QFETCH(bool, shared);
+        const int depth = 200000;
+        QByteArray text = "<t>";
+        for (int i = 0; i < depth; ++i)
+            text += "<b>";
+        text += "深";
+        for (int i = 0; i < depth; ++i)
+            text += "</b>";
+        text += "</t>";
+        Parts parts;
+        if (shared) {
+            parts = workbookParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+            parts[1].second = relationshipsXml(
+                {{"worksheet", "worksheets/sheet1.xml"}, {"sharedStrings", "sharedStrings.xml"}});
+            parts.append({QByteArray("xl/sharedStrings.xml"), "<sst><si>" + text + "</si></sst>"});
+        } else {
+            parts = workbookParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + text +
+                                  "</is></c></row>");
+        }
+        const QString path = m_dir.filePath(QStringLiteral("nested.xlsx"));
+        QVERIFY(writeParts(path, parts));
+        WorkbookRead read;
+        std::unique_ptr<QThread> thread(QThread::create([&] { read = readWorkbook(path); }));
+        thread->setStackSize(256 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(QDeadlineTimer(60000)));
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        QCOMPARE(read.cells.text(1, 1), QStringLiteral("深"));
+    }
+
+    // The bound holds for all parts together: a sheet and its shared strings, each within it
+    // but beyond it together, are refused.
+    void boundsAllPartsTogether() {
+        const QByteArray filler(40 * 1024, 'x');
+        Parts parts = workbookParts("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                    "<c r=\"B1\" t=\"str\"><v>" +
+                                    filler + "</v></c></row>");
+        parts[1].second = relationshipsXml(
+            {{"worksheet", "worksheets/sheet1.xml"}, {"sharedStrings", "sharedStrings.xml"}});
+        parts.append(
+            {QByteArray("xl/sharedStrings.xml"), "<sst><si><t>" + filler + "</t></si></sst>"});
+        const QString path = m_dir.filePath(QStringLiteral("together.xlsx"));
+        QVERIFY(writeParts(path, parts));
+        WorkbookLimits limits;
+        limits.bytes = 100 * 1024;
+        QVERIFY2(readWorkbook(path, limits).ok(), "within the bound");
+        limits.bytes = 64 * 1024;
+        const WorkbookRead read = readWorkbook(path, limits);
+        QCOMPARE(read.error, QStringLiteral("工作簿过大"));
+        QCOMPARE(read.cells.lastRow(), 0);
+    }
+
+    // A file of half a megabyte whose sheet and shared strings inflate to 250 MB each is
+    // refused without taking that memory.
+    void refusesAWorkbookInflatingFar() {
+        const qsizetype filler = qsizetype(250) << 20;
+        const QString path = m_dir.filePath(QStringLiteral("inflating.xlsx"));
+        QVERIFY(writeLargeParts(
+            path, {{"xl/workbook.xml", kWorkbookXml, ' ', 0, {}},
+                   {"xl/_rels/workbook.xml.rels",
+                    relationshipsXml({{"worksheet", "worksheets/sheet1.xml"},
+                                      {"sharedStrings", "sharedStrings.xml"}}),
+                    ' ',
+                    0,
+                    {}},
+                   {"xl/worksheets/sheet1.xml",
+                    "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                    "<c r=\"B1\" t=\"str\"><v>",
+                    'a', filler, "</v></c></row></sheetData></worksheet>"},
+                   {"xl/sharedStrings.xml", "<sst><si><t>", 'b', filler, "</t></si></sst>"}}));
+        QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+        const qint64 before = peakMemory();
+        const WorkbookRead read = readWorkbook(path);
+        QCOMPARE(read.error, QStringLiteral("工作簿过大"));
+        QVERIFY2(
+            peakMemory() - before < qint64(300) << 20,
+            qPrintable(QStringLiteral("peak grew by %1 MB").arg((peakMemory() - before) >> 20)));
+    }
+
     // A sheet whose entry claims 4 GB is read by its real data, without taking that memory.
     void trustsNoClaimedSize() {
         QByteArray bytes = readBytes(fixture(QStringLiteral("lo_values.xlsx")));
@@ -339,7 +526,7 @@ private slots:
         const WorkbookRead whole = readWorkbook(path);
         QVERIFY2(whole.ok(), qPrintable(whole.error));
         WorkbookLimits small;
-        small.fileBytes = 64 * 1024;
+        small.bytes = 64 * 1024;
         QCOMPARE(readWorkbook(path, small).error, QStringLiteral("工作簿过大"));
         WorkbookLimits few;
         few.cells = 19999;

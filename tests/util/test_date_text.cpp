@@ -110,6 +110,54 @@ private slots:
         QCOMPARE(时间_到文本(std::nullopt, style, part), kError);
     }
 
+    // What a typed date box holds, read as the calendar date it names.
+    void dateTextToDate_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("dashes") << "2024-3-5" << QDate(2024, 3, 5);
+        QTest::newRow("dashes, leading zeros") << "2024-03-05" << QDate(2024, 3, 5);
+        QTest::newRow("slashes") << "2024/3/15" << QDate(2024, 3, 15);
+        QTest::newRow("points") << "2024.10.1" << QDate(2024, 10, 1);
+        QTest::newRow("年月日") << "2024年3月20日" << QDate(2024, 3, 20);
+        QTest::newRow("年月 without 日") << "2024年3月20" << QDate(2024, 3, 20);
+        QTest::newRow("blanks and a time") << " 2024-3-5 08:30:00" << QDate(2024, 3, 5);
+        QTest::newRow("mixed separators") << "2024-3/5" << QDate();
+        QTest::newRow("no such day") << "2024-2-30" << QDate();
+        QTest::newRow("month 13") << "2024/13/1" << QDate();
+        QTest::newRow("digits only") << "20240305" << QDate();
+        QTest::newRow("text after the day") << "2024-3-5号" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("words") << "月底" << QDate();
+    }
+    void dateTextToDate() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(DateTextToDate(text).value_or(QDate()), date);
+    }
+
+    void endDateBeforeStart_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("slashes against dashes") << "2024/3/15"
+                                                << "2024-3-1" << true;
+        QTest::newRow("slashes, in order") << "2024-3-10"
+                                           << "2024/3/20" << false;
+        QTest::newRow("same day, two forms") << "2024-03-05"
+                                             << "2024/3/5" << false;
+        QTest::newRow("empty end") << "2024-3-5"
+                                   << "" << true;
+        QTest::newRow("no date in the start") << "月初"
+                                              << "2024-3-5" << false;
+        QTest::newRow("neither holds a date") << ""
+                                              << "月底" << false;
+    }
+    void endDateBeforeStart() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QTEST(EndDateBeforeStart(start, end), "before");
+    }
+
     void missingTimeIsToday() {
         const QString before = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         const QString text = 时间_到文本(std::nullopt, 1, 1);

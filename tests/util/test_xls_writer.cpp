@@ -16,6 +16,10 @@ namespace {
 
 const QByteArray kBof = QByteArray::fromHex("090808000000100000000000");
 const QByteArray kEof = QByteArray::fromHex("0A000000");
+// The code page record after BOF: GBK, 936.
+const QByteArray kCodePage = QByteArray::fromHex("42000200A803");
+// What every file starts with.
+const QByteArray kHead = kBof + kCodePage;
 
 QByteArray readFile(const QString &path) {
     QFile file(path);
@@ -63,6 +67,10 @@ private slots:
                                                                     "B5A5CEBB");
         QTest::newRow("empty table") << TextTable{} << QByteArray();
         QTest::newRow("empty rows") << TextTable{{}, {}} << QByteArray();
+        QTest::newRow("characters gbk cannot hold as ?")
+            << TextTable{{QStringLiteral("한😀参")}}
+            << QByteArray::fromHex("04020C000000000000000400"
+                                   "3F3FB2CE");
     }
     void writesExactBytes() {
         QFETCH(TextTable, table);
@@ -70,7 +78,30 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("exact.xls"));
         XlsWriter writer;
         QCOMPARE(writer.XlsSave(table, path), XlsSaveResult::Saved);
-        QCOMPARE(readFile(path).toHex(' '), (kBof + cells + kEof).toHex(' '));
+        QCOMPARE(readFile(path).toHex(' '), (kHead + cells + kEof).toHex(' '));
+    }
+
+    // Every cell whose text lost a character counts once, however many it lost.
+    void countsTheCellsThatLostCharacters_data() {
+        QTest::addColumn<TextTable>("table");
+        QTest::addColumn<qsizetype>("lost");
+        QTest::newRow("all held") << TextTable{{QStringLiteral("人参"), "", "a×5"}} << qsizetype(0);
+        QTest::newRow("two cells, three characters")
+            << TextTable{{QStringLiteral("한국"), QStringLiteral("黄芪")},
+                         {"", QStringLiteral("😀")}}
+            << qsizetype(2);
+    }
+    void countsTheCellsThatLostCharacters() {
+        QFETCH(TextTable, table);
+        QFETCH(qsizetype, lost);
+        XlsWriter writer;
+        QCOMPARE(writer.XlsSave(table, m_dir.filePath(QStringLiteral("lost.xls"))),
+                 XlsSaveResult::Saved);
+        QCOMPARE(writer.lostCells(), lost);
+        // A second table counts afresh.
+        QCOMPARE(writer.XlsSave({{"a"}}, m_dir.filePath(QStringLiteral("lost.xls"))),
+                 XlsSaveResult::Saved);
+        QCOMPARE(writer.lostCells(), qsizetype(0));
     }
 
     void cellsCarryTheirRowAndColumn() {
@@ -102,7 +133,7 @@ private slots:
         old.close();
         XlsWriter writer;
         QCOMPARE(writer.XlsSave({}, path), XlsSaveResult::Saved);
-        QCOMPARE(readFile(path), kBof + kEof);
+        QCOMPARE(readFile(path), kHead + kEof);
     }
 
     void longestTextFits() {
@@ -111,9 +142,9 @@ private slots:
         QCOMPARE(writer.XlsSave({{QString(XlsWriter::kMaxTextBytes, u'a')}}, path),
                  XlsSaveResult::Saved);
         const QByteArray bytes = readFile(path);
-        QCOMPARE(numberAt(bytes, kBof.size() + 2), quint16(0xFFFF));
-        QCOMPARE(numberAt(bytes, kBof.size() + 10), quint16(65527));
-        QCOMPARE(bytes.size(), kBof.size() + 12 + 65527 + kEof.size());
+        QCOMPARE(numberAt(bytes, kHead.size() + 2), quint16(0xFFFF));
+        QCOMPARE(numberAt(bytes, kHead.size() + 10), quint16(65527));
+        QCOMPARE(bytes.size(), kHead.size() + 12 + 65527 + kEof.size());
     }
 
     void tableAtTheRowLimitKeepsItsRowNumbers() {
@@ -122,7 +153,7 @@ private slots:
         QCOMPARE(writer.XlsSave(TextTable(XlsWriter::kMaxCells, QStringList{""}), path),
                  XlsSaveResult::Saved);
         const QByteArray bytes = readFile(path);
-        QCOMPARE(bytes.size(), kBof.size() + 10 * XlsWriter::kMaxCells + kEof.size());
+        QCOMPARE(bytes.size(), kHead.size() + 10 * XlsWriter::kMaxCells + kEof.size());
         QCOMPARE(numberAt(bytes, bytes.size() - kEof.size() - 6), quint16(65535));
     }
 
@@ -166,8 +197,14 @@ private slots:
         QCOMPARE(writer.XlsSave({{"a"}}, m_dir.filePath(name)), XlsSaveResult::FileNotWritten);
     }
 
-    // A Chinese desktop (zh_CN locale) reads the texts back intact.
+    // A desktop in any language reads the texts back intact: the file names its code page.
+    void libreOfficeReadsTheTexts_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("Chinese desktop") << QStringLiteral("zh_CN.UTF-8");
+        QTest::newRow("desktop without a Chinese locale") << QStringLiteral("C.UTF-8");
+    }
     void libreOfficeReadsTheTexts() {
+        QFETCH(QString, locale);
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
             QSKIP("LibreOffice is not installed (scripts/install-deps.sh --test)");
@@ -185,7 +222,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("LC_ALL"));
         env.remove(QStringLiteral("LANG"));
-        env.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("zh_CN.UTF-8"));
+        env.insert(QStringLiteral("LC_CTYPE"), locale);
         process.setProcessEnvironment(env);
         const QString outDir = m_dir.filePath(QStringLiteral("csv"));
         process.start(soffice,

@@ -54,7 +54,7 @@ void BM_CreatePrescriptionWindow(benchmark::State &state) {
 
 // The newest visit and the number of visits, as the visit list and the name list ask first.
 qint64 bareNewestAndCount(Connection &db) {
-    Statement count(db.handle(), VisitListQueries::newestAndCount);
+    Statement count(db.handle(), VisitQueries::newestAndCount);
     count.step();
     benchmark::DoNotOptimize(sqlite3_column_int64(count.handle(), 1));
     return sqlite3_column_int64(count.handle(), 0);

@@ -290,7 +290,7 @@ void BM_BareNarrowedSearch(benchmark::State &state) {
 }
 
 qint64 newestVisit(Connection &db) {
-    Statement count(db.handle(), VisitListQueries::newestAndCount);
+    Statement count(db.handle(), VisitQueries::newestAndCount);
     count.step();
     return sqlite3_column_int64(count.handle(), 0);
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The pop-up pick list of the patient fields: past names, departments, addresses, diagnoses.
 #include "clinic/data/recordset.h"
+#include "clinic/data/visit_pages.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/visit_list_queries.h"
-#include "clinic/desk/visit_pages.h"
 #include "clinic/ui/app_globals.h"
 #include "clinic/ui/drawing_board.h"
 #include "clinic/ui/event_hooks.h"
@@ -145,7 +145,7 @@ QStringList PrescriptionWindow::pickListEntries(PickSource source) {
 // The name of every visit in table order, one entry per visit: the list knows their number at
 // once and reads the names it shows, a page at a time.
 bool PrescriptionWindow::fillPastNames() {
-    if (!readVisits(VisitListQueries::newestAndCount, {}))
+    if (!readVisits(VisitQueries::newestAndCount, {}))
         return false;
     记录集1.first();
     const qint64 newest = 记录集1.integer(u"newest");

@@ -2,19 +2,14 @@
 // The statements of the desk's visit list whose speed rests on the index of visits by name.
 #pragma once
 
+#include "clinic/data/visit_queries.h"
+
 #include <QString>
 
 namespace VisitListQueries {
 
 // The six columns the list shows.
 inline const QString listedColumns = QStringLiteral("ID,姓名,性别,年龄,就诊日期,是否结算");
-
-// The newest visit and the number of visits. Apart, each is quick: the newest is the table's
-// last row, the count walks the name index's pages; together in one aggregate they would
-// step through every visit.
-inline const QString newestAndCount =
-    QStringLiteral("select (select max(ID) from 门诊日志) as newest, "
-                   "(select count(*) from 门诊日志) as visits");
 
 // The IDs and names of the visits whose name contains the bound pattern ('%' + name + '%').
 // The names are matched over the index, a small fraction of the table, and no visit is read:
@@ -23,11 +18,7 @@ inline const QString visitsNamed = QStringLiteral("select ID,姓名 from 门诊�
 
 // The listed columns of the visits with the given number of IDs bound, newest first.
 inline QString listedVisitsById(int ids) {
-    QString marks = QStringLiteral("?");
-    marks += QStringLiteral(",?").repeated(ids - 1);
-    return QStringLiteral("select ") + listedColumns +
-           QStringLiteral(" from 门诊日志 where ID in (") + marks +
-           QStringLiteral(") order by ID desc");
+    return VisitQueries::columnsById(listedColumns, ids);
 }
 
 } // namespace VisitListQueries

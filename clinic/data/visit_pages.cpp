@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "clinic/desk/visit_pages.h"
+#include "clinic/data/visit_pages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,7 +9,6 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>
@@ -89,7 +88,7 @@ void PrescriptionWindow::LoadVisit(int row) {
     const QString storedTotal = 记录集1.text(u"总价");
     记录集1.close();
     m_formVisitId = id.toLongLong();
-    AppGlobals::VisitListSelectedRow = row;
+    m_visitListSelectedRow = row;
     // The bill and the card are this visit's: the bill lists the medicines of its prescription,
     // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();

@@ -5,7 +5,6 @@
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/ui/press_elsewhere.h"
 
 #include <QApplication>
@@ -60,9 +59,9 @@ void PrescriptionWindow::setupPickLists() {
     // A press or the focus anywhere but in the list or its field closes the list, so that a
     // click meant for another field never picks an entry.
     HideOnPressElsewhere(列表框_弹出下拉,
-                         [] { return QList<QWidget *>{AppGlobals::PickListTargetHwnd.data()}; });
+                         [this] { return QList<QWidget *>{m_pickListTarget}; });
     connect(qApp, &QApplication::focusChanged, 列表框_弹出下拉, [this](QWidget *, QWidget *to) {
-        if (to && 列表框_弹出下拉->isVisible() && to != AppGlobals::PickListTargetHwnd &&
+        if (to && 列表框_弹出下拉->isVisible() && to != m_pickListTarget &&
             to != 列表框_弹出下拉 && !列表框_弹出下拉->isAncestorOf(to))
             HidePickList();
     });
@@ -71,7 +70,7 @@ void PrescriptionWindow::setupPickLists() {
 // Down opens the field's list; the keys of an open list stay with its field.
 void PrescriptionWindow::OnPickListKey(QLineEdit *field, PickSource source) {
     OnKeyPress(field, [this, field, source](int key) {
-        if (列表框_弹出下拉->isVisible() && AppGlobals::PickListTargetHwnd == field)
+        if (列表框_弹出下拉->isVisible() && m_pickListTarget == field)
             return PickListKey(key);
         if (key != Qt::Key_Down)
             return false;
@@ -103,7 +102,7 @@ bool PrescriptionWindow::PickListKey(int key) {
 }
 
 QRect PrescriptionWindow::pickListPassage() const {
-    const QWidget *field = AppGlobals::PickListTargetHwnd;
+    const QWidget *field = m_pickListTarget;
     if (field == nullptr || field->parentWidget() != 画板1)
         return {};
     const int fieldBottom = field->y() + field->height();
@@ -114,8 +113,8 @@ QRect PrescriptionWindow::pickListPassage() const {
 void PrescriptionWindow::HidePickList() {
     // Hiding the list while it holds the focus would pass the focus on to the next control
     // of the tab order; it goes back to the field instead.
-    if (列表框_弹出下拉->hasFocus() && AppGlobals::PickListTargetHwnd)
-        AppGlobals::PickListTargetHwnd->setFocus(Qt::OtherFocusReason);
+    if (列表框_弹出下拉->hasFocus() && m_pickListTarget)
+        m_pickListTarget->setFocus(Qt::OtherFocusReason);
     列表框_弹出下拉->hide();
 }
 
@@ -157,7 +156,7 @@ QStringList PrescriptionWindow::pickListEntries(PickSource source) {
 // field of the form it starts below the lowest of them, so that every field stays in sight
 // and a click on one never lands on the list.
 void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
-    AppGlobals::PickListTargetHwnd = field;
+    m_pickListTarget = field;
     列表框_弹出下拉->clear();
     列表框_弹出下拉->setItems(pickListEntries(source));
     列表框_弹出下拉->resize(field->width(), 列表框_弹出下拉->height());
@@ -176,7 +175,7 @@ void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
 }
 
 void PrescriptionWindow::TakePickListChoice(int row) {
-    QWidget *target = AppGlobals::PickListTargetHwnd;
+    QWidget *target = m_pickListTarget;
     if (target == nullptr)
         return;
     if (auto *field = qobject_cast<QLineEdit *>(target))

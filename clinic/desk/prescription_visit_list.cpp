@@ -9,7 +9,6 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/ui/app_globals.h"
 
 #include <QLineEdit>
 
@@ -105,7 +104,7 @@ int PrescriptionWindow::rowOfListedVisit(qint64 id) {
 }
 
 void PrescriptionWindow::selectFormVisit(int row) {
-    AppGlobals::VisitListSelectedRow = row;
+    m_visitListSelectedRow = row;
     超级列表框_门诊日志->setSelectedRow(row);
     超级列表框_门诊日志->setFocus();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clinic/data/recordset.h"
+#include "clinic/desk/prescription_counter.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
 
@@ -51,7 +52,8 @@ class PrescriptionWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit PrescriptionWindow(WorkWindowHost &host);
+    // The counter is the program's, kept by the host for the whole run.
+    PrescriptionWindow(WorkWindowHost &host, PrescriptionCounterState &counter);
 
     // The checks before an action: true when the text is not empty, else the message is
     // shown (with the title when one is given).
@@ -136,7 +138,7 @@ public:
     void ReloadVisitList();
     // The one fill of the visit list: the rows of a select on 门诊日志 (values bound to its
     // '?'), those whose 就诊日期 the filter accepts (no filter: all), then the row of the
-    // visit the form holds is selected (none when it is not listed), VisitListSelectedRow
+    // visit the form holds is selected (none when it is not listed), visitListSelectedRow()
     // set to it, and the list takes the focus.
     void FillVisitList(const QString &sql, const QVariantList &values,
                        const std::function<bool(const QString &visitDate)> &acceptDate);
@@ -197,6 +199,11 @@ public:
     void ContinueVisit();
     void SaveAsTemplate();
 
+    // The row of the visit list that shows the visit the form holds (-1: none).
+    int visitListSelectedRow() const { return m_visitListSelectedRow; }
+    // The field into which the pick list types the chosen entry: the last one that opened it.
+    QLineEdit *pickListTarget() const { return m_pickListTarget; }
+
 private:
     void setupVisitList();
     // Opens 记录集1 on a select of visits; when they cannot be read (another copy holds the
@@ -217,6 +224,9 @@ private:
                                   const QString &failureCaption);
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
+    int m_visitListSelectedRow = -1;
+    QLineEdit *m_pickListTarget = nullptr;
+    PrescriptionCounterState &m_counter;
 
     // What the visit list shows: every visit up to m_newestListed (read as shown), the
     // visits of a name search for m_listedName, or a history.

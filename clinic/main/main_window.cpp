@@ -95,7 +95,7 @@ void MainWindow::createNavigation() {
 }
 
 MainWindow::~MainWindow() {
-    SavePrescriptionCounter();
+    SavePrescriptionCounter(m_prescriptionCounter);
 }
 
 bool MainWindow::openDatabase() {
@@ -133,7 +133,7 @@ QWidget *MainWindow::loadWorkWindow(WorkWindowKind kind) {
     QWidget *window = nullptr;
     switch (kind) {
     case WorkWindowKind::Prescription:
-        window = new PrescriptionWindow(*this);
+        window = new PrescriptionWindow(*this, m_prescriptionCounter);
         break;
     case WorkWindowKind::Medicine:
         window = new MedicineWindow(*this);

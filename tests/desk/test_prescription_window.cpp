@@ -4,7 +4,6 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/shown_text.h"
@@ -74,9 +73,6 @@ class TestPrescriptionWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each test is a run of its own as far as the prescription counter goes.
-    void init() { AppGlobals::PrescriptionCounterLoaded = false; }
-
     void numberStaysCurrentWhenTheDeskIsReopened() {
         ClinicFixture f;
         auto *first = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
@@ -526,7 +522,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(list->isVisible(), listStaysForIt);
         if (listStaysForIt)
-            QCOMPARE(AppGlobals::PickListTargetHwnd.data(), box);
+            QCOMPARE(w->pickListTarget(), box);
     }
 
     void pickListClosesOnAPressElsewhereOrAFocusMove() {

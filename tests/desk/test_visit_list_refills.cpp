@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(selected, rowOf(expected, formVisit));
         if (inserted)
             QCOMPARE(selected, 0);
-        QCOMPARE(AppGlobals::VisitListSelectedRow, selected);
+        QCOMPARE(desk.w->visitListSelectedRow(), selected);
     }
 
     // A history lists the visits of its dates; saving a visit loaded from it lists what the

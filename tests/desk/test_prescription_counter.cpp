@@ -80,8 +80,7 @@ private slots:
         QCOMPARE(PrescriptionNumbering::Load(sameDay, kMarch7), "编号：20260370003");
 
         PrescriptionCounterState nextDay;
-        QCOMPARE(PrescriptionNumbering::Load(nextDay, kMarch7.addDays(1)),
-                 "编号：20260380001");
+        QCOMPARE(PrescriptionNumbering::Load(nextDay, kMarch7.addDays(1)), "编号：20260380001");
         QCOMPARE(readFile(Paths::datePrefixFile()), "2026038");
         QCOMPARE(readFile(Paths::counterFile()), "1");
     }

@@ -210,9 +210,6 @@ private:
     // database) it says so and gives false, and the caller leaves the desk as it is.
     bool readVisits(const QString &sql, const QVariantList &values);
     void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
-    // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the
-    // start.
-    bool endDateFollowsStart();
     // The eleven form values in the column order of a visit record.
     QVariantList visitFormValues() const;
     // Runs a statement on the visit; a refusal is reported and nothing else changes.

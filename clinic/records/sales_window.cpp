@@ -12,6 +12,7 @@
 #include "clinic/records/drug_usage.h"
 #include "clinic/records/sales_queries.h"
 #include "clinic/ui/control_factory.h"
+#include "clinic/ui/date_range_check.h"
 #include "clinic/ui/tab_control.h"
 #include "clinic/util/date_text.h"
 
@@ -201,8 +202,5 @@ void SalesWindow::takeVisitTabDate(const QDate &date) {
     if (!box)
         box = 编辑框_终;
     box->setText(dayText(date.startOfDay()));
-    if (EndDateBeforeStart(编辑框_始->text(), 编辑框_终->text())) {
-        Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
-        编辑框_终->setText(编辑框_始->text());
-    }
+    KeepEndFromStart(this, 编辑框_始, 编辑框_终);
 }

@@ -5,8 +5,8 @@
 #include "clinic/desk/date_calendar.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/platform/dialogs.h"
 #include "clinic/ui/control_factory.h"
+#include "clinic/ui/date_range_check.h"
 #include "clinic/util/date_text.h"
 
 #include <QCalendarWidget>
@@ -77,8 +77,5 @@ void VisitLogWindow::TakeCalendarDate(const QDate &date) {
     m_calendarBox->setText(CalendarPickText(date));
     // The calendar stays shown for another pick.
     // Both texts are read as dates: a typed "2024/3/15" is a date, not the number 2024.
-    if (EndDateBeforeStart(编辑框_始->text(), 编辑框_终->text())) {
-        Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
-        编辑框_终->setText(编辑框_始->text());
-    }
+    KeepEndFromStart(this, 编辑框_始, 编辑框_终);
 }

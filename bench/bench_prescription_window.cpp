@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Creating the prescription desk and opening its name pick list on a database of 200,000
-// visits and 5,000 catalogue rows, against a bare sqlite3 read of the same rows.
+// Creating the prescription desk and opening its name pick list, each up to its first paint,
+// over twenty years of a clinic (a million visits, --visits=N for another size) and 5,000
+// catalogue rows, beside a bare sqlite3 run of the statements the desk runs for them.
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
+#include "clinic/data/statement.h"
+#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
+#include "clinic/desk/visit_list_queries.h"
 #include "clinic/main/main_window.h"
 
 #include <QCoreApplication>
@@ -11,10 +15,11 @@
 #include <QMouseEvent>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
-int visits = 200000;
+int visits = 1000000;
 
 DeskClinic &database() {
     return DeskClinic::shared({.visits = visits, .medicines = 5000});
@@ -29,6 +34,7 @@ void BM_CreatePrescriptionWindowFirstInRun(benchmark::State &state) {
         main.openDatabase();
         state.ResumeTiming();
         QWidget *window = main.loadWorkWindow(WorkWindowKind::Prescription);
+        window->repaint();
         state.PauseTiming();
         delete window;
         state.ResumeTiming();
@@ -39,24 +45,40 @@ void BM_CreatePrescriptionWindow(benchmark::State &state) {
     MainWindow &main = database().main();
     for (auto _ : state) {
         QWidget *window = main.loadWorkWindow(WorkWindowKind::Prescription);
+        window->repaint();
         state.PauseTiming();
         delete window;
         state.ResumeTiming();
     }
 }
 
-// The rows the creation reads, by the desk's own statements: the catalogue's names and IDs,
-// the six listed columns of every visit newest first, and the settings row.
+// The newest visit and the number of visits, as the visit list and the name list ask first.
+qint64 bareNewestAndCount(Connection &db) {
+    Statement count(db.handle(), VisitListQueries::newestAndCount);
+    count.step();
+    benchmark::DoNotOptimize(sqlite3_column_int64(count.handle(), 1));
+    return sqlite3_column_int64(count.handle(), 0);
+}
+
+// The statements the creation runs: the catalogue's names and IDs, the newest visit and the
+// count, the first page of the visit list (its six columns, newest first, by ID), and the
+// settings row.
 void BM_BareReadOfTheDesksRows(benchmark::State &state) {
     Connection &db = database().db();
     for (auto _ : state) {
         qsizetype chars = bareTextRead(db, QStringLiteral("select * from yaopin"), {0, 1});
-        chars += bareTextRead(db, everyListedVisit, {0, 1, 2, 3, 4, 5});
+        const qint64 newest = bareNewestAndCount(db);
+        chars += bareTextRead(db,
+                              QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from "
+                                             "门诊日志 where ID <= %1 order by ID desc limit 256")
+                                  .arg(newest),
+                              {0, 1, 2, 3, 4, 5});
         chars += bareTextRead(db, QStringLiteral("select * from shezhi"), {2, 3, 4});
         benchmark::DoNotOptimize(chars);
     }
 }
 
+// A press in the name field, up to the list's first paint.
 void BM_OpenNamePickList(benchmark::State &state) {
     PrescriptionWindow *window = database().openDesk();
     QLineEdit *name = window->编辑框_姓名;
@@ -64,28 +86,56 @@ void BM_OpenNamePickList(benchmark::State &state) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), name->mapToGlobal(QPointF(5, 5)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(name, &press);
+        window->列表框_弹出下拉->repaint();
     }
+    state.counters["names"] = window->列表框_弹出下拉->count();
     delete window;
+}
+
+// The statements the name list runs: the newest visit and the count, then the first page of
+// names in table order, by ID.
+void BM_BareReadOfTheFirstNames(benchmark::State &state) {
+    Connection &db = database().db();
+    for (auto _ : state) {
+        const qint64 newest = bareNewestAndCount(db);
+        benchmark::DoNotOptimize(bareTextRead(
+            db,
+            QStringLiteral("select ID,姓名 from 门诊日志 where ID <= %1 order by ID limit 256")
+                .arg(newest),
+            {1}));
+    }
 }
 
 } // namespace
 
+// Repeated runs: the summary compares medians.
+#define DESK_BENCHMARK(name)                                                                       \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)
+
 BENCHMARK(BM_CreatePrescriptionWindowFirstInRun)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CreatePrescriptionWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareReadOfTheDesksRows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenNamePickList)->Unit(benchmark::kMillisecond);
+DESK_BENCHMARK(BM_CreatePrescriptionWindow);
+DESK_BENCHMARK(BM_BareReadOfTheDesksRows);
+DESK_BENCHMARK(BM_OpenNamePickList);
+DESK_BENCHMARK(BM_BareReadOfTheFirstNames);
 
 int main(int argc, char **argv) {
     visits = visitsToBenchmark(argc, argv, visits);
     const auto summary = [](const TimingReporter &times) {
-        std::printf("%d visits:\n", visits);
-        const double create = times.time("BM_CreatePrescriptionWindow");
-        const double bare = times.time("BM_BareReadOfTheDesksRows");
-        std::printf("desk creation %.1f ms (goal under 300; first in a run %.1f ms), bare read "
-                    "%.1f ms, ratio %.2f (goal at most 3); name pick list %.1f ms (goal under "
-                    "150)\n",
-                    create, times.time("BM_CreatePrescriptionWindowFirstInRun/iterations:3"), bare,
-                    create / bare, times.time("BM_OpenNamePickList"));
+        const std::string runs = "/min_time:0.300/repeats:5";
+        std::printf("%d visits, each action up to its first paint beside a bare sqlite3 run of "
+                    "its statements (medians, ms):\n",
+                    visits);
+        const double create = times.time("BM_CreatePrescriptionWindow" + runs);
+        const double bare = times.time("BM_BareReadOfTheDesksRows" + runs);
+        std::printf("  desk creation                    %9.2f, bare %9.2f, ratio %5.1f  (first "
+                    "in a run %.1f)\n",
+                    create, bare, create / bare,
+                    times.time("BM_CreatePrescriptionWindowFirstInRun/iterations:3"));
+        const double names = times.time("BM_OpenNamePickList" + runs);
+        const double bareNames = times.time("BM_BareReadOfTheFirstNames" + runs);
+        std::printf("  press in the name field          %9.2f, bare %9.2f, ratio %5.1f  goal "
+                    "under 100\n",
+                    names, bareNames, names / bareNames);
     };
     return runGuiBenchmarks(argc, argv, summary, DeskClinic::dropShared);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The desk's visit list over 200,000 visits (--visits=N for another size, 1000000 for twenty
-// years of a clinic): a keystroke in the name search, the history over every visit, save and
-// settle of a selected visit and save of a new one, each beside a bare sqlite3 run of the
-// same statement in the same run.
+// The desk's visit list over twenty years of a clinic, a million visits (--visits=N for another
+// size): keystrokes in the name search, the scroll to the oldest visit, the history, save and
+// settle of a selected visit and save of a new one, each timed up to the list's first paint
+// beside a bare sqlite3 run of the desk's statements in the same run.
 #include "bench/support/counting_dialogs.h"
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
@@ -24,14 +24,16 @@
 
 namespace {
 
-int visits = 200000;
+int visits = 1000000;
 
 CountingDialogs dialogs;
 
 // Fails the benchmark when a box was shown since `before` (the count at its start).
 void reportMessages(benchmark::State &state, int before) {
-    if (dialogs.count > before)
+    if (dialogs.count > before) {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(dialogs.lastText));
         state.SkipWithError("a message box was shown");
+    }
 }
 
 // About a hundred visits a day from 2018 on, oldest first, under twenty surnames.
@@ -74,39 +76,56 @@ int listedRows(const VisitDesk &d) {
     return d.desk->超级列表框_门诊日志->rowCount();
 }
 
-// Times one keystroke in the name search after `prepare` has set the box, untimed and
-// without signals.
+// The visit list as the user sees it after an action: painted.
+void paintList(VisitDesk &d) {
+    d.desk->超级列表框_门诊日志->repaint();
+}
+
+// Times one keystroke in the name search, up to the list's first paint, after `prepare` has
+// typed into the box as a user does (the desk searching at each change).
 template <typename Prepare, typename Keystroke>
 void timeSearchKeystroke(benchmark::State &state, Prepare prepare, Keystroke keystroke) {
     VisitDesk &d = visitDesk();
     QLineEdit *search = d.search();
     for (auto _ : state) {
         state.PauseTiming();
-        search->blockSignals(true);
         prepare(search);
-        search->blockSignals(false);
+        paintList(d);
         state.ResumeTiming();
         keystroke(search);
+        paintList(d);
     }
     state.counters["rows"] = listedRows(d);
 }
 
-// One keystroke that narrows the list to the visits of one surname (a twentieth of all).
-void BM_SearchKeystrokeOneSurname(benchmark::State &state) {
+// One keystroke that narrows the list of every visit to one surname (a twentieth of all).
+void BM_SearchOneSurname(benchmark::State &state) {
     timeSearchKeystroke(
         state, [](QLineEdit *search) { search->clear(); },
         [](QLineEdit *search) { search->insert(QStringLiteral("张")); });
 }
 
-// One more keystroke that narrows the list to one full name.
-void BM_SearchKeystrokeFullName(benchmark::State &state) {
+// A full name pasted into the empty box: one change that matches every name.
+void BM_SearchPastedFullName(benchmark::State &state) {
     timeSearchKeystroke(
-        state, [](QLineEdit *search) { search->setText(QStringLiteral("张伟")); },
+        state, [](QLineEdit *search) { search->clear(); },
+        [](QLineEdit *search) { search->insert(QStringLiteral("张伟伟")); });
+}
+
+// The keystroke that completes a full name typed one character at a time.
+void BM_SearchFullName(benchmark::State &state) {
+    timeSearchKeystroke(
+        state,
+        [](QLineEdit *search) {
+            search->clear();
+            search->insert(QStringLiteral("张"));
+            search->insert(QStringLiteral("伟"));
+        },
         [](QLineEdit *search) { search->insert(QStringLiteral("伟")); });
 }
 
 // The keystroke that empties the search box lists every visit again.
-void BM_SearchKeystrokeBackToAll(benchmark::State &state) {
+void BM_EmptySearchBox(benchmark::State &state) {
     timeSearchKeystroke(
         state,
         [](QLineEdit *search) {
@@ -116,21 +135,40 @@ void BM_SearchKeystrokeBackToAll(benchmark::State &state) {
         [](QLineEdit *search) { search->backspace(); });
 }
 
+// The list of every visit, just shown, dragged to its end: the oldest visits painted.
+void BM_ScrollToOldestVisit(benchmark::State &state) {
+    VisitDesk &d = visitDesk();
+    ReportList *list = d.desk->超级列表框_门诊日志;
+    d.search()->clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.desk->ReloadVisitList();
+        list->scrollToTop();
+        paintList(d);
+        state.ResumeTiming();
+        list->scrollToBottom();
+        paintList(d);
+    }
+    state.counters["rows"] = listedRows(d);
+}
+
 void timeHistory(benchmark::State &state, const QString &from, const QString &to) {
     VisitDesk &d = visitDesk();
     d.desk->编辑框_始->setText(from);
     d.desk->编辑框_终->setText(to);
-    for (auto _ : state)
+    for (auto _ : state) {
         d.desk->QueryHistory();
+        paintList(d);
+    }
     state.counters["rows"] = listedRows(d);
 }
 
-void BM_HistoryOverAllVisits(benchmark::State &state) {
-    timeHistory(state, QStringLiteral("2018-1-1"), QStringLiteral("2030-12-31"));
+void BM_HistoryOfOneYear(benchmark::State &state) {
+    timeHistory(state, QStringLiteral("2019-1-1"), QStringLiteral("2019-12-31"));
 }
 
-void BM_HistoryOfOneMonth(benchmark::State &state) {
-    timeHistory(state, QStringLiteral("2019-3-1"), QStringLiteral("2019-3-31"));
+void BM_HistoryOverAllVisits(benchmark::State &state) {
+    timeHistory(state, QStringLiteral("2018-1-1"), QStringLiteral("2100-12-31"));
 }
 
 // Save or settle a visit selected in the list of one patient's visits, as after a search.
@@ -144,8 +182,10 @@ void BM_SaveSelectedVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
     const int before = dialogs.count;
     selectSearchedVisit(d);
-    for (auto _ : state)
+    for (auto _ : state) {
         d.desk->SaveVisit();
+        paintList(d);
+    }
     reportMessages(state, before);
     state.counters["rows"] = listedRows(d);
 }
@@ -155,17 +195,21 @@ void BM_SettleSelectedVisit(benchmark::State &state) {
     const int before = dialogs.count;
     selectSearchedVisit(d);
     d.desk->编辑框_电话->setText(QStringLiteral("13800138000"));
-    // A settlement needs a billed medicine.
+    // A settlement needs a billed medicine, which adds to the prescription: each repetition
+    // starts from the same one.
+    d.desk->编辑框_处方->clear();
     d.desk->列表框_药品->setSelectedRow(0);
     d.desk->AddMedicineToPrescription();
-    for (auto _ : state)
+    for (auto _ : state) {
         d.desk->SettleVisit();
+        paintList(d);
+    }
     reportMessages(state, before);
     state.counters["rows"] = listedRows(d);
 }
 
-// A new visit is inserted and the list of every visit shown again, newest first.
-void BM_SaveNewVisitAndReloadAll(benchmark::State &state) {
+// A new visit is inserted and shown at the top of the list of every visit.
+void BM_SaveNewVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
     const int before = dialogs.count;
     d.search()->clear();
@@ -174,14 +218,17 @@ void BM_SaveNewVisitAndReloadAll(benchmark::State &state) {
         d.desk->StartNewVisit();
         d.desk->编辑框_姓名->setText(QStringLiteral("新病人"));
         d.desk->编辑框_处方->setPlainText(QStringLiteral("维生素C片"));
+        paintList(d);
         state.ResumeTiming();
         d.desk->SaveVisit();
+        paintList(d);
     }
     reportMessages(state, before);
     state.counters["rows"] = listedRows(d);
 }
 
-// Baselines: the same statements straight on sqlite3, over the desk's database.
+// Baselines: the desk's statements straight on sqlite3, over the desk's database, reading the
+// rows the list first paints.
 Connection &deskDatabase() {
     visitDesk();
     return DeskClinic::shared({}).db();
@@ -189,15 +236,8 @@ Connection &deskDatabase() {
 
 const std::vector<int> listedColumns = {0, 1, 2, 3, 4, 5};
 
-// What a name search reads at once: the IDs of the visits whose name contains the name, then
-// the first chunk of rows the view shows, by their IDs.
-qsizetype bareSearch(Connection &db, const QString &name) {
-    Statement named(db.handle(), VisitListQueries::visitsNamed);
-    named.bind({QLatin1Char('%') + name + QLatin1Char('%')});
-    std::vector<qint64> ids;
-    while (named.step() == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(named.handle(), 0));
-    std::sort(ids.begin(), ids.end(), std::greater<>());
+// The first page of the list: the rows of the given IDs, newest first.
+qsizetype bareFirstPage(Connection &db, std::vector<qint64> ids) {
     QStringList shown;
     for (size_t row = 0; row < std::min<size_t>(ids.size(), 256); ++row)
         shown << QString::number(ids[row]);
@@ -206,6 +246,22 @@ qsizetype bareSearch(Connection &db, const QString &name) {
         QStringLiteral(" order by"),
         QStringLiteral(" where ID in (%1) order by").arg(shown.join(QLatin1Char(','))));
     return bareTextRead(db, firstRows, listedColumns);
+}
+
+// What a name search reads at once: the IDs of the visits whose name contains the name, then
+// the first page the list shows, by their IDs.
+std::vector<qint64> bareNamedIds(Connection &db, const QString &name) {
+    Statement named(db.handle(), VisitListQueries::visitsNamed);
+    named.bind({QLatin1Char('%') + name + QLatin1Char('%')});
+    std::vector<qint64> ids;
+    while (named.step() == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(named.handle(), 0));
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    return ids;
+}
+
+qsizetype bareSearch(Connection &db, const QString &name) {
+    return bareFirstPage(db, bareNamedIds(db, name));
 }
 
 void BM_BareSearchOneSurname(benchmark::State &state) {
@@ -220,20 +276,47 @@ void BM_BareSearchFullName(benchmark::State &state) {
         benchmark::DoNotOptimize(bareSearch(db, QStringLiteral("张伟伟")));
 }
 
+// What a keystroke that adds to the name reads when nothing was stored since the last one:
+// whether anything was, then the first page of the visits it keeps, by their IDs.
+void BM_BareNarrowedSearch(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    const std::vector<qint64> ids = bareNamedIds(db, QStringLiteral("张伟伟"));
+    for (auto _ : state) {
+        Statement version(db.handle(), QStringLiteral("PRAGMA data_version"));
+        version.step();
+        benchmark::DoNotOptimize(sqlite3_column_int64(version.handle(), 0));
+        benchmark::DoNotOptimize(bareFirstPage(db, ids));
+    }
+}
+
+qint64 newestVisit(Connection &db) {
+    Statement count(db.handle(), VisitListQueries::newestAndCount);
+    count.step();
+    return sqlite3_column_int64(count.handle(), 0);
+}
+
 // What the list of every visit reads at once: the newest visit and the count, then the first
-// chunk of rows the view shows.
-void BM_BareCountEveryVisit(benchmark::State &state) {
+// page by ID.
+void BM_BareCountAndFirstPage(benchmark::State &state) {
     Connection &db = deskDatabase();
     for (auto _ : state) {
-        Statement count(db.handle(), VisitListQueries::newestAndCount);
-        count.step();
-        const qint64 newest = sqlite3_column_int64(count.handle(), 0);
+        const qint64 newest = newestVisit(db);
         QString firstRows = everyListedVisit;
         firstRows.replace(QStringLiteral(" order by ID desc"),
                           QStringLiteral(" where ID <= %1 order by ID desc limit 256").arg(newest));
-        benchmark::DoNotOptimize(sqlite3_column_int64(count.handle(), 1));
         benchmark::DoNotOptimize(bareTextRead(db, firstRows, listedColumns));
     }
+}
+
+// The oldest page of the list, read by ID from the table's start.
+void BM_BareOldestPage(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    const qint64 newest = newestVisit(db);
+    QString oldestRows = everyListedVisit;
+    oldestRows.replace(QStringLiteral(" order by ID desc"),
+                       QStringLiteral(" where ID <= %1 order by ID asc limit 256").arg(newest));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareTextRead(db, oldestRows, listedColumns));
 }
 
 void BM_BareReadEveryVisit(benchmark::State &state) {
@@ -274,47 +357,61 @@ void BM_BareUpdateVisit(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_SearchKeystrokeOneSurname)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_SearchKeystrokeFullName)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_SearchKeystrokeBackToAll)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_HistoryOverAllVisits)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_HistoryOfOneMonth)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_SaveSelectedVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_SettleSelectedVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_SaveNewVisitAndReloadAll)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BareSearchOneSurname)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BareSearchFullName)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BareCountEveryVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BareReadEveryVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BareInsertVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BareUpdateVisit)->Unit(benchmark::kMillisecond)->MinTime(1);
+// Each action and baseline runs in repetitions; the summary compares their medians.
+#define DESK_BENCHMARK(name)                                                                       \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)
+
+DESK_BENCHMARK(BM_SearchOneSurname);
+DESK_BENCHMARK(BM_SearchPastedFullName);
+DESK_BENCHMARK(BM_SearchFullName);
+DESK_BENCHMARK(BM_EmptySearchBox);
+DESK_BENCHMARK(BM_ScrollToOldestVisit);
+DESK_BENCHMARK(BM_HistoryOfOneYear);
+DESK_BENCHMARK(BM_HistoryOverAllVisits);
+DESK_BENCHMARK(BM_SaveSelectedVisit);
+DESK_BENCHMARK(BM_SettleSelectedVisit);
+DESK_BENCHMARK(BM_SaveNewVisit);
+DESK_BENCHMARK(BM_BareSearchOneSurname);
+DESK_BENCHMARK(BM_BareSearchFullName);
+DESK_BENCHMARK(BM_BareNarrowedSearch);
+DESK_BENCHMARK(BM_BareCountAndFirstPage);
+DESK_BENCHMARK(BM_BareOldestPage);
+DESK_BENCHMARK(BM_BareReadEveryVisit);
+DESK_BENCHMARK(BM_BareInsertVisit);
+DESK_BENCHMARK(BM_BareUpdateVisit);
 
 int main(int argc, char **argv) {
     visits = visitsToBenchmark(argc, argv, visits);
     Dialogs::setBackend(&dialogs);
     const auto summary = [](const TimingReporter &times) {
-        std::printf("%d visits, desk action beside a bare sqlite3 run of its statement:\n", visits);
+        std::printf("%d visits, each desk action up to its first paint beside a bare sqlite3 run "
+                    "of its statements (medians, ms):\n",
+                    visits);
         const struct {
             const char *action;
             const char *desk;
             const char *bare;
+            const char *goal;
         } pairs[] = {
-            {"search keystroke, one surname", "BM_SearchKeystrokeOneSurname",
-             "BM_BareSearchOneSurname"},
-            {"search keystroke, full name", "BM_SearchKeystrokeFullName", "BM_BareSearchFullName"},
-            {"empty the search box", "BM_SearchKeystrokeBackToAll", "BM_BareCountEveryVisit"},
-            {"history over every visit", "BM_HistoryOverAllVisits", "BM_BareReadEveryVisit"},
-            {"save a selected visit", "BM_SaveSelectedVisit", "BM_BareUpdateVisit"},
-            {"settle a selected visit", "BM_SettleSelectedVisit", "BM_BareUpdateVisit"},
-            {"save a new visit", "BM_SaveNewVisitAndReloadAll", "BM_BareInsertVisit"},
+            {"search keystroke, one surname", "BM_SearchOneSurname", "BM_BareSearchOneSurname", ""},
+            {"full name pasted", "BM_SearchPastedFullName", "BM_BareSearchFullName", ""},
+            {"search keystroke, full name", "BM_SearchFullName", "BM_BareNarrowedSearch",
+             "under 50"},
+            {"empty the search box", "BM_EmptySearchBox", "BM_BareCountAndFirstPage", ""},
+            {"scroll to the oldest visit", "BM_ScrollToOldestVisit", "BM_BareOldestPage",
+             "under 50"},
+            {"history, one year", "BM_HistoryOfOneYear", "BM_BareReadEveryVisit", "under 100"},
+            {"history over every visit", "BM_HistoryOverAllVisits", "BM_BareReadEveryVisit", ""},
+            {"save a selected visit", "BM_SaveSelectedVisit", "BM_BareUpdateVisit", ""},
+            {"settle a selected visit", "BM_SettleSelectedVisit", "BM_BareUpdateVisit", ""},
+            {"save a new visit", "BM_SaveNewVisit", "BM_BareInsertVisit", ""},
         };
+        const std::string runs = "/min_time:0.300/repeats:5";
         for (const auto &pair : pairs) {
-            // Every benchmark here runs for at least a second, which its printed name says.
-            const std::string minTime = "/min_time:1.000";
-            const double desk = times.time(pair.desk + minTime);
-            const double bare = times.time(pair.bare + minTime);
-            std::printf("  %-32s %9.2f ms, bare %9.2f ms, ratio %.1f\n", pair.action, desk, bare,
-                        desk / bare);
+            const double desk = times.time(pair.desk + runs);
+            const double bare = times.time(pair.bare + runs);
+            std::printf("  %-32s %9.2f, bare %9.2f, ratio %5.1f  %s%s\n", pair.action, desk, bare,
+                        desk / bare, *pair.goal ? "goal " : "", pair.goal);
         }
     };
     return runGuiBenchmarks(argc, argv, summary, DeskClinic::dropShared);

@@ -5,6 +5,9 @@
 #include "clinic/desk/prescription_window.h"
 #include "clinic/main/main_window.h"
 
+#include <QCoreApplication>
+#include <QWindow>
+
 namespace {
 
 std::unique_ptr<DeskClinic> sharedClinic;
@@ -18,6 +21,10 @@ DeskClinic::DeskClinic(const ClinicRows &rows) : m_main(std::make_unique<MainWin
     db().close();
     m_main->openDatabase();
     m_main->show();
+    // Until the platform reports the window exposed, a repaint draws nothing: a timed paint
+    // would cost nothing.
+    while (!m_main->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 DeskClinic::~DeskClinic() = default;

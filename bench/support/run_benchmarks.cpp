@@ -54,7 +54,7 @@ int runBenchmarks(int argc, char **argv, const Summary &summary) {
 int runGuiBenchmarks(int argc, char **argv, const Summary &summary,
                      const std::function<void()> &beforeQuit) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KORVAN_BENCH_SCREEN);
     QApplication app(argc, argv);
     const int result = runBenchmarks(argc, argv, summary);
     if (beforeQuit)

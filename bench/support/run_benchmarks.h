@@ -29,7 +29,7 @@ int visitsToBenchmark(int &argc, char **argv, int defaultVisits);
 
 int runBenchmarks(int argc, char **argv, const Summary &summary = {});
 
-// The same inside a QApplication, on the offscreen platform unless QT_QPA_PLATFORM names
-// one; beforeQuit runs after the benchmarks while the application still exists.
+// The same inside a QApplication, on an offscreen screen of 1920x1080 unless QT_QPA_PLATFORM
+// names a platform; beforeQuit runs after the benchmarks while the application still exists.
 int runGuiBenchmarks(int argc, char **argv, const Summary &summary = {},
                      const std::function<void()> &beforeQuit = {});

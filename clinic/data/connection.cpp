@@ -129,3 +129,14 @@ qint64 Connection::lastInsertId() const {
 int Connection::changedRows() const {
     return m_db ? sqlite3_changes(m_db) : 0;
 }
+
+Connection::ChangeStamp Connection::changeStamp() const {
+    ChangeStamp stamp;
+    if (!m_db)
+        return stamp;
+    Statement version(m_db, QStringLiteral("PRAGMA data_version"));
+    if (version.isValid() && version.step() == SQLITE_ROW)
+        stamp.others = sqlite3_column_int64(version.handle(), 0);
+    stamp.own = sqlite3_total_changes(m_db);
+    return stamp;
+}

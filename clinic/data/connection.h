@@ -41,6 +41,19 @@ public:
     qint64 lastInsertId() const;
     // Rows the last statement that ran inserted, changed or deleted.
     int changedRows() const;
+
+    // What has been stored so far: `others` changes whenever another connection (another copy
+    // of the program) commits a change, `own` whenever this connection changes a row. Two
+    // equal stamps mean that nothing was stored in between; a stamp that could not be read
+    // (others -1) equals none.
+    struct ChangeStamp {
+        qint64 others = -1;
+        qint64 own = -1;
+        bool sameAs(const ChangeStamp &earlier) const {
+            return others >= 0 && others == earlier.others && own == earlier.own;
+        }
+    };
+    ChangeStamp changeStamp() const;
     sqlite3 *handle() const { return m_db; }
 
     static constexpr int DefaultBusyTimeoutMs = 5000;

@@ -2,8 +2,11 @@
 // A list box over a light model of item texts with integer values.
 #include "clinic/desk/item_list_box.h"
 
+#include "clinic/desk/chunked_rows.h"
+
 #include <QAbstractListModel>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -12,14 +15,16 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : int(m_texts.size());
+        return parent.isValid() ? 0 : m_lazy.isSet() ? m_lazyCount : int(m_texts.size());
     }
 
     QVariant data(const QModelIndex &index, int role) const override {
-        if (!index.isValid() || index.row() >= m_texts.size())
+        if (!index.isValid() || index.row() >= rowCount())
             return {};
         if (role == Qt::DisplayRole)
-            return m_texts.at(index.row());
+            return text(index.row());
+        if (m_lazy.isSet())
+            return {};
         if (role == Qt::UserRole)
             return m_values.at(index.row());
         return {};
@@ -37,13 +42,31 @@ public:
 
     void assign(QStringList texts, QList<qint64> values) {
         beginResetModel();
+        m_lazy.clear();
         values.resize(texts.size());
         m_texts = std::move(texts);
         m_values = std::move(values);
         endResetModel();
     }
 
+    void assignLazy(int count, int textColumn, ChunkedRows::Fetch fetch) {
+        beginResetModel();
+        m_texts.clear();
+        m_values.clear();
+        m_lazy.set(std::move(fetch));
+        m_lazyCount = count;
+        m_textColumn = textColumn;
+        endResetModel();
+    }
+
+    bool isRead(int row) const {
+        return row >= 0 && row < rowCount() && (!m_lazy.isSet() || m_lazy.isRead(row));
+    }
+    void retryUnread() { m_lazy.retryUnread(); }
+
     QString text(int row) const {
+        if (m_lazy.isSet())
+            return row >= 0 && row < m_lazyCount ? m_lazy.text(row, m_textColumn) : QString();
         return row >= 0 && row < m_texts.size() ? m_texts[row] : QString();
     }
     qint64 value(int row) const { return row >= 0 && row < m_values.size() ? m_values[row] : 0; }
@@ -51,6 +74,11 @@ public:
 private:
     QStringList m_texts;
     QList<qint64> m_values;
+    // Items read a chunk at a time as the view shows them: their text is a column of the
+    // chunk's result, and their value 0.
+    ChunkedRows m_lazy;
+    int m_lazyCount = 0;
+    int m_textColumn = 0;
 };
 
 ItemListBox::ItemListBox(QWidget *parent) : QListView(parent), m_model(new ItemListModel(this)) {
@@ -65,6 +93,9 @@ ItemListBox::ItemListBox(QWidget *parent) : QListView(parent), m_model(new ItemL
                 if (!selected.isEmpty() && !m_highlighting)
                     emit selectedRowChanged(selected.indexes().first().row());
             });
+    // Items that could not be read are read again when the list is scrolled to show them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { m_model->retryUnread(); });
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { emit itemDoubleClicked(index.row()); });
 }
@@ -79,6 +110,14 @@ void ItemListBox::addItem(const QString &text, qint64 value) {
 
 void ItemListBox::setItems(QStringList texts, QList<qint64> values) {
     m_model->assign(std::move(texts), std::move(values));
+}
+
+void ItemListBox::setLazyItems(int count, int textColumn, ChunkedRows::Fetch fetch) {
+    m_model->assignLazy(count, textColumn, std::move(fetch));
+}
+
+bool ItemListBox::isItemRead(int row) const {
+    return m_model->isRead(row);
 }
 
 int ItemListBox::count() const {

@@ -3,6 +3,8 @@
 // with hundreds of thousands of items.
 #pragma once
 
+#include "clinic/desk/chunked_rows.h"
+
 #include <QList>
 #include <QListView>
 #include <QStringList>
@@ -19,6 +21,11 @@ public:
     void addItem(const QString &text, qint64 value = 0);
     // Replaces every item at once; missing values are 0.
     void setItems(QStringList texts, QList<qint64> values = {});
+    // Items read as the list shows them: the text of item r is column textColumn of row r of
+    // the fetched rows (a null fetch shows the items empty until the list is next scrolled).
+    void setLazyItems(int count, int textColumn, ChunkedRows::Fetch fetch);
+    // False for an item of a lazy list that could not be read.
+    bool isItemRead(int row) const;
 
     int count() const;
     QString itemText(int row) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The desk's visit list: name search, history by date range with its two date boxes and
 // calendars, and loading a clicked visit into the form.
+#include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/date_calendar.h"
 #include "clinic/desk/event_hooks.h"
@@ -31,21 +32,59 @@ void PrescriptionWindow::setupVisitList() {
     setupDateBox(编辑框_终, 月历2, 月历1);
 }
 
-// The empty name matches every visit: the list of every visit, read as it is shown.
+namespace {
+
+// Whether the visits named `next` are those of the visits named `previous` whose names contain
+// `next` as it is: `next` holds `previous`, and neither has a character that a pattern reads
+// otherwise (the wildcards, and Latin letters, which match either case).
+bool narrowsSearch(const QString &previous, const QString &next) {
+    if (previous.isEmpty() || !next.contains(previous))
+        return false;
+    return std::none_of(next.begin(), next.end(), [](QChar c) {
+        return c == QLatin1Char('%') || c == QLatin1Char('_') ||
+               (c.unicode() < 0x80 && c.isLetter());
+    });
+}
+
+} // namespace
+
+// The empty name matches every visit: the list of every visit, read as it is shown. A
+// keystroke that adds to the name of the search listed, while nothing was stored meanwhile,
+// narrows the visits listed instead of matching every name again.
 void PrescriptionWindow::SearchVisitsByName(const QString &name) {
     if (name.isEmpty()) {
         ReloadVisitList();
         return;
     }
-    if (!readVisits(VisitListQueries::visitsNamed, {QLatin1Char('%') + name + QLatin1Char('%')}))
-        return;
-    const std::shared_ptr<const ResultTable> found = 记录集1.result();
-    记录集1.close();
-    std::vector<qint64> ids(size_t(found->rowCount()));
-    for (int row = 0; row < found->rowCount(); ++row)
-        ids[size_t(row)] = found->integerAt(row, 0);
-    // Newest first, sorted here: asked to order them, the engine would walk the table instead.
-    std::sort(ids.begin(), ids.end(), std::greater<>());
+    const Connection::ChangeStamp stamp = 数据库连接1.changeStamp();
+    std::vector<int> rows;
+    if (m_nameMatches && m_listing == VisitListing::Search && m_listedName == m_nameMatchesFor &&
+        stamp.sameAs(m_nameMatchesStamp) && narrowsSearch(m_nameMatchesFor, name)) {
+        for (int row : m_nameMatchRows)
+            if (m_nameMatches->textAt(row, 1).contains(name))
+                rows.push_back(row);
+    } else {
+        if (!readVisits(VisitListQueries::visitsNamed,
+                        {QLatin1Char('%') + name + QLatin1Char('%')}))
+            return;
+        m_nameMatches = 记录集1.result();
+        记录集1.close();
+        // Newest first, sorted here: asked to order them, the engine would walk the table
+        // instead.
+        std::vector<std::pair<qint64, int>> byId(size_t(m_nameMatches->rowCount()));
+        for (int row = 0; row < m_nameMatches->rowCount(); ++row)
+            byId[size_t(row)] = {m_nameMatches->integerAt(row, 0), row};
+        std::sort(byId.begin(), byId.end(), std::greater<>());
+        rows.reserve(byId.size());
+        for (const auto &[id, row] : byId)
+            rows.push_back(row);
+    }
+    std::vector<qint64> ids(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ids[i] = m_nameMatches->integerAt(rows[i], 0);
+    m_nameMatchRows = std::move(rows);
+    m_nameMatchesFor = name;
+    m_nameMatchesStamp = stamp;
     m_listedName = name;
     showSearchedVisits(std::move(ids));
 }
@@ -63,6 +102,11 @@ void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QStri
 }
 
 void PrescriptionWindow::LoadVisit(int row) {
+    // A row that could not be read names no visit: the form keeps its own, and its row.
+    if (!超级列表框_门诊日志->isRowRead(row)) {
+        超级列表框_门诊日志->setSelectedRow(m_visitListSelectedRow);
+        return;
+    }
     const QString id = 超级列表框_门诊日志->cell(row, 5);
     // A visit that cannot be read must not empty the form: a save would then blank it.
     if (!readVisits(QStringLiteral("select * from 门诊日志 where ID = ?"), {id.toLongLong()}))

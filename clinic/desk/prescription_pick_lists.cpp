@@ -5,6 +5,8 @@
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
+#include "clinic/desk/visit_list_queries.h"
+#include "clinic/desk/visit_pages.h"
 #include "clinic/ui/press_elsewhere.h"
 
 #include <QApplication>
@@ -121,26 +123,13 @@ void PrescriptionWindow::HidePickList() {
 QStringList PrescriptionWindow::pickListEntries(PickSource source) {
     if (source == PickSource::Departments)
         return kDepartments;
+    const bool addresses = source == PickSource::Addresses;
     QStringList entries;
-    const QString column = source == PickSource::PastNames   ? QStringLiteral("姓名")
-                           : source == PickSource::Addresses ? QStringLiteral("地址")
-                                                             : QStringLiteral("诊断名称");
-    bool opened = false;
-    if (source == PickSource::PastNames) {
-        // Every visit in table order, as the table itself; only the names are read, since
-        // all columns of every visit would cost several times as much. Without the order the
-        // engine would read the names from the name index, sorted by name.
-        记录集1.open(QStringLiteral("select 姓名 from 门诊日志 order by ID"),
-                     Recordset::SelectStatement);
-        opened = true;
-    } else {
-        opened =
-            记录集1.open(source == PickSource::Addresses ? QStringLiteral("select * from 常用地址")
-                                                         : QStringLiteral("select * from 诊断名称"),
-                         Recordset::SelectStatement);
-    }
-    if (!opened)
+    if (!记录集1.open(addresses ? QStringLiteral("select * from 常用地址")
+                                : QStringLiteral("select * from 诊断名称"),
+                      Recordset::SelectStatement))
         return entries;
+    const QString column = addresses ? QStringLiteral("地址") : QStringLiteral("诊断名称");
     记录集1.first();
     const int count = 记录集1.recordCount();
     entries.reserve(count);
@@ -152,13 +141,36 @@ QStringList PrescriptionWindow::pickListEntries(PickSource source) {
     return entries;
 }
 
+// The name of every visit in table order, one entry per visit: the list knows their number at
+// once and reads the names it shows, a page at a time.
+bool PrescriptionWindow::fillPastNames() {
+    if (!readVisits(VisitListQueries::newestAndCount, {}))
+        return false;
+    记录集1.first();
+    const qint64 newest = 记录集1.integer(u"newest");
+    const int visits = int(记录集1.integer(u"visits"));
+    记录集1.close();
+    m_listReader.bind(&数据库连接1);
+    auto pages = std::make_shared<VisitPages>(QStringLiteral("ID,姓名"), VisitPages::OldestFirst,
+                                              newest, visits);
+    列表框_弹出下拉->setLazyItems(visits, 1, [this, pages](int first, int count) {
+        return rowsShown(pages->read(m_listReader, first, count));
+    });
+    return true;
+}
+
 // The list hangs under its field, aligned with it and as wide; where it would cover another
 // field of the form it starts below the lowest of them, so that every field stays in sight
 // and a click on one never lands on the list.
 void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
+    // Past names that cannot be read are said so, instead of an empty list.
+    if (source == PickSource::PastNames) {
+        if (!fillPastNames())
+            return;
+    } else {
+        列表框_弹出下拉->setItems(pickListEntries(source));
+    }
     m_pickListTarget = field;
-    列表框_弹出下拉->clear();
-    列表框_弹出下拉->setItems(pickListEntries(source));
     列表框_弹出下拉->resize(field->width(), 列表框_弹出下拉->height());
     列表框_弹出下拉->show();
     int top = field->y() + field->height();
@@ -176,7 +188,8 @@ void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
 
 void PrescriptionWindow::TakePickListChoice(int row) {
     QWidget *target = m_pickListTarget;
-    if (target == nullptr)
+    // An entry that could not be read leaves the field as it is.
+    if (target == nullptr || !列表框_弹出下拉->isItemRead(row))
         return;
     if (auto *field = qobject_cast<QLineEdit *>(target))
         field->setText(QString());

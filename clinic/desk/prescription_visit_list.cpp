@@ -8,9 +8,11 @@
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
+#include "clinic/desk/visit_pages.h"
 #include "clinic/platform/dialogs.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -41,16 +43,32 @@ void PrescriptionWindow::showEveryVisit(qint64 newest, int visits) {
     m_listing = VisitListing::Every;
     m_newestListed = newest;
     m_listReader.bind(&数据库连接1);
-    超级列表框_门诊日志->setLazyRows(visits, listOrder, [this, newest](int first, int count) {
-        m_listReader.open(QStringLiteral("select ") + listedColumns +
-                              QStringLiteral(" from 门诊日志 where ID <= ? order by ID desc "
-                                             "limit ? offset ?"),
-                          Recordset::SelectStatement, {newest, count, first});
-        std::shared_ptr<const ResultTable> rows = m_listReader.result();
-        m_listReader.close();
-        return rows;
+    auto pages =
+        std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, newest, visits);
+    m_everyVisitPages = pages;
+    超级列表框_门诊日志->setLazyRows(visits, listOrder, [this, pages](int first, int count) {
+        return rowsShown(pages->read(m_listReader, first, count));
     });
     selectFormVisit(rowOfListedVisit(m_formVisitId));
+}
+
+std::shared_ptr<const ResultTable>
+PrescriptionWindow::rowsShown(std::shared_ptr<const ResultTable> rows) {
+    if (!rows)
+        reportUnreadRows();
+    return rows;
+}
+
+// The rows are read while the list paints: the message waits until the paint is over, and
+// rows that fail again meanwhile add no second message.
+void PrescriptionWindow::reportUnreadRows() {
+    if (m_unreadRowsReported)
+        return;
+    m_unreadRowsReported = true;
+    QTimer::singleShot(0, this, [this, why = 数据库连接1.lastError()] {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + why);
+        m_unreadRowsReported = false;
+    });
 }
 
 // The visits a name search found, newest first: the list reads the rows it shows by their IDs.
@@ -64,11 +82,11 @@ void PrescriptionWindow::showSearchedVisits(std::vector<qint64> ids) {
         QVariantList ids;
         for (int row = first; row < first + count; ++row)
             ids << m_searchedIds[size_t(row)];
-        m_listReader.open(VisitListQueries::listedVisitsById(count), Recordset::SelectStatement,
-                          ids);
+        const bool opened = m_listReader.open(VisitListQueries::listedVisitsById(count),
+                                              Recordset::SelectStatement, ids);
         std::shared_ptr<const ResultTable> read = m_listReader.result();
         m_listReader.close();
-        return read;
+        return rowsShown(opened ? read : nullptr);
     });
     selectFormVisit(rowOfListedVisit(m_formVisitId));
 }
@@ -91,16 +109,7 @@ int PrescriptionWindow::rowOfListedVisit(qint64 id) {
                 return row;
         return -1;
     }
-    if (id > m_newestListed)
-        return -1;
-    记录集1.open(
-        QStringLiteral("select (select count(*) from 门诊日志 where ID = ?) as stored, "
-                       "(select count(*) from 门诊日志 where ID > ? and ID <= ?) as newer"),
-        Recordset::SelectStatement, {id, id, m_newestListed});
-    记录集1.first();
-    const int row = 记录集1.integer(u"stored") == 1 ? int(记录集1.integer(u"newer")) : -1;
-    记录集1.close();
-    return row;
+    return m_everyVisitPages->rowOf(记录集1, id);
 }
 
 void PrescriptionWindow::selectFormVisit(int row) {

@@ -2,6 +2,7 @@
 // The prescription desk: a visit's form, pricing, settlement, saving and printing.
 #pragma once
 
+#include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/prescription_counter.h"
 #include "clinic/platform/printer.h"
@@ -16,6 +17,7 @@
 
 class DrawingBoard;
 class ItemListBox;
+class VisitPages;
 class ReportList;
 class QCalendarWidget;
 class QFrame;
@@ -233,10 +235,24 @@ private:
     qint64 m_newestListed = 0;
     // The IDs a name search listed, newest first.
     std::vector<qint64> m_searchedIds;
+    // The visits (ID, name) whose names matched the last search that matched every name, the
+    // rows of them the last search listed (newest first) and its name, and what had been
+    // stored when it was read.
+    std::shared_ptr<const ResultTable> m_nameMatches;
+    std::vector<int> m_nameMatchRows;
+    QString m_nameMatchesFor;
+    Connection::ChangeStamp m_nameMatchesStamp;
     // Reads the rows of the list of every visit as they are shown, apart from 记录集1, which
     // a handler may hold open meanwhile.
     Recordset m_listReader;
+    // The pages of the list of every visit read so far.
+    std::shared_ptr<VisitPages> m_everyVisitPages;
     void showEveryVisit(qint64 newest, int visits);
+    // Rows read for a list as it is shown; null (they could not be read) is reported once the
+    // paint is over.
+    std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
+    void reportUnreadRows();
+    bool m_unreadRowsReported = false;
     void showSearchedVisits(std::vector<qint64> ids);
     // The visit's row in the list, -1 when it is not listed.
     int rowOfListedVisit(qint64 id);
@@ -276,7 +292,10 @@ private:
 
     // Pick lists (prescription_pick_lists.cpp).
     enum class PickSource { PastNames, Departments, Addresses, Diagnoses };
+    // The departments, addresses or diagnoses.
     QStringList pickListEntries(PickSource source);
+    // False when the visits could not be read (said so).
+    bool fillPastNames();
     void OpenPickList(QLineEdit *field, PickSource source);
     void OnPickListKey(QLineEdit *field, PickSource source);
     bool PickListKey(int key);

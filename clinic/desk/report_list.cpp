@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/desk/report_list.h"
 
+#include "clinic/desk/chunked_rows.h"
+
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <map>
 #include <vector>
-
-namespace {
-// Rows a lazy list reads at a time: a few screens of the list.
-constexpr int kChunkRows = 256;
-} // namespace
 
 class ReportModel final : public QAbstractTableModel {
 public:
@@ -87,8 +84,7 @@ public:
         m_table.reset();
         m_tableColumns = std::move(columns);
         m_tableRows.clear();
-        m_fetch = std::move(fetch);
-        m_chunks.clear();
+        m_lazy.set(std::move(fetch));
         m_rows = rowCount;
         m_ticked.assign(size_t(m_rows), false);
         endResetModel();
@@ -97,8 +93,7 @@ public:
     void reloadRow(int row) {
         if (!contains(row, 0))
             return;
-        if (m_fetch)
-            m_chunks.erase(row / kChunkRows);
+        m_lazy.forget(row);
         emit dataChanged(index(row, 0), index(row, int(m_titles.size()) - 1), {Qt::DisplayRole});
     }
 
@@ -129,10 +124,8 @@ public:
         if (!contains(row, column))
             return QString();
         const int source = column < m_tableColumns.size() ? m_tableColumns.at(column) : -1;
-        if (m_fetch) {
-            const std::shared_ptr<const ResultTable> &chunk = chunkOf(row);
-            return chunkText(*chunk, row % kChunkRows, source);
-        }
+        if (m_lazy.isSet())
+            return m_lazy.text(row, source);
         if (!m_table)
             return m_cells.at(row * m_titles.size() + column);
         const int tableRow = m_tableRows[size_t(row)];
@@ -140,6 +133,11 @@ public:
             return QString();
         return chunkText(*m_table, tableRow, source);
     }
+
+    bool isRead(int row) const {
+        return contains(row, 0) && (!m_lazy.isSet() || m_lazy.isRead(row));
+    }
+    void retryUnread() { m_lazy.retryUnread(); }
 
     bool isTicked(int row) const { return row >= 0 && row < m_rows && m_ticked[size_t(row)]; }
 
@@ -169,23 +167,11 @@ private:
         return table.textAt(row, column);
     }
 
-    // The rows of a lazy list around the row, read on first use.
-    const std::shared_ptr<const ResultTable> &chunkOf(int row) const {
-        const int chunk = row / kChunkRows;
-        auto found = m_chunks.find(chunk);
-        if (found == m_chunks.end())
-            found = m_chunks.emplace(chunk, m_fetch(chunk * kChunkRows, kChunkRows)).first;
-        return found->second;
-    }
-
-    void dropLazyRows() {
-        m_fetch = {};
-        m_chunks.clear();
-    }
+    void dropLazyRows() { m_lazy.clear(); }
 
     // Rows shown from a query result become cells of their own before they are changed.
     void takeCellsFromTable() {
-        if (!m_table && !m_fetch)
+        if (!m_table && !m_lazy.isSet())
             return;
         QStringList cells;
         cells.reserve(qsizetype(m_rows) * m_titles.size());
@@ -207,8 +193,7 @@ private:
     QList<int> m_tableColumns;
     std::vector<int> m_tableRows;
     // A lazy list: its rows read a chunk at a time as the view asks for them.
-    ReportList::RowFetch m_fetch;
-    mutable std::map<int, std::shared_ptr<const ResultTable>> m_chunks;
+    ChunkedRows m_lazy;
     int m_rows = 0;
 };
 
@@ -275,6 +260,9 @@ ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, Tick
         if (columns[i].content == ReportColumn::Number)
             setItemDelegateForColumn(i, new WholeNumberDelegate(this));
     }
+    // Rows that could not be read are read again when the list is scrolled to show them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { m_model->retryUnread(); });
     connect(this, &QTableView::clicked, this,
             [this](const QModelIndex &index) { emit rowClicked(index.row()); });
 }
@@ -326,6 +314,10 @@ void ReportList::setRows(std::shared_ptr<const ResultTable> table, QList<int> co
 
 void ReportList::setLazyRows(int rowCount, QList<int> columns, RowFetch fetch) {
     m_model->setLazyRows(rowCount, std::move(columns), std::move(fetch));
+}
+
+bool ReportList::isRowRead(int row) const {
+    return m_model->isRead(row);
 }
 
 void ReportList::reloadRow(int row) {

@@ -49,9 +49,12 @@ public:
     // Rows read as the view needs them: fetch(first, count) gives a result holding the rows
     // first to first + count - 1 (fewer at the end), and list column i shows its column
     // columns[i]. The row count is known at once; a read row is kept until reloadRow() or the
-    // next fill.
+    // next fill. A fetch that gives null could not read its rows: they show empty and are read
+    // again when the list is next scrolled.
     using RowFetch = std::function<std::shared_ptr<const ResultTable>(int first, int count)>;
     void setLazyRows(int rowCount, QList<int> columns, RowFetch fetch);
+    // False for a row of a lazy list that could not be read.
+    bool isRowRead(int row) const;
     // Shows the row as stored now: a lazy list reads it again, other lists repaint it.
     void reloadRow(int row);
 

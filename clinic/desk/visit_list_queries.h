@@ -16,10 +16,10 @@ inline const QString newestAndCount =
     QStringLiteral("select (select max(ID) from 门诊日志) as newest, "
                    "(select count(*) from 门诊日志) as visits");
 
-// The IDs of the visits whose name contains the bound pattern ('%' + name + '%'). The names
-// are matched over the index, a small fraction of the table, and no visit is read: the list
-// reads the rows it shows by their IDs.
-inline const QString visitsNamed = QStringLiteral("select ID from 门诊日志 where 姓名 like ?");
+// The IDs and names of the visits whose name contains the bound pattern ('%' + name + '%').
+// The names are matched over the index, a small fraction of the table, and no visit is read:
+// the list reads the rows it shows by their IDs.
+inline const QString visitsNamed = QStringLiteral("select ID,姓名 from 门诊日志 where 姓名 like ?");
 
 // The listed columns of the visits with the given number of IDs bound, newest first.
 inline QString listedVisitsById(int ids) {

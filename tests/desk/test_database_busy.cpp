@@ -5,6 +5,22 @@
 
 namespace {
 
+const QString busyRead = QStringLiteral("无法读取就诊记录：数据库正被另一台电脑或另一个程序使用");
+
+// More visits than the desk's lists read at a time.
+void storeVisits(VisitDesk &desk, int count) {
+    QVERIFY(desk.db().execute(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < "
+                       "?) insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) select "
+                       "'病人' || i, '男', '30', '2018-06-01', '未结算', '处方' from n"),
+        {count}));
+}
+
+// The row at the bottom edge of the list's view.
+int bottomRow(const ReportList *list) {
+    return list->indexAt(QPoint(5, list->viewport()->height() - 2)).row();
+}
+
 const VisitRecord patient = {{"编辑框_姓名", "张三"},
                              {"编辑框_姓别", "男"},
                              {"编辑框_日期", "2018-06-18"},
@@ -19,8 +35,10 @@ private slots:
     // A lock held for a moment makes the save wait, not fail.
     void saveWaitsForAShortLock() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         OtherCopy other;
+        QVERIFY(other.ready);
         other.releaseAfter(std::chrono::milliseconds(300));
         desk.click("按钮_保存日志");
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
@@ -31,10 +49,12 @@ private slots:
     // A lock that outlasts the busy time-out: the save says so in Chinese and keeps the form.
     void saveThatStillFailsSaysWhyAndKeepsTheForm() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.db().setBusyTimeout(200);
         desk.fillForm(patient);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.click("按钮_保存日志");
         }
         QCOMPARE(desk.f.dialogs.messages.size(), 1);
@@ -51,10 +71,12 @@ private slots:
     // the staff that the clinic has no visits.
     void listThatCannotBeReadSaysSoInsteadOfShowingNoVisits() {
         VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
         QCOMPARE(desk.visits->rowCount(), 1);
         desk.db().setBusyTimeout(200);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.w->ReloadVisitList();
         }
         QCOMPARE(desk.f.dialogs.texts(),
@@ -63,13 +85,78 @@ private slots:
         QCOMPARE(desk.visits->rowCount(), 1);
     }
 
+    // Rows scrolled to while another copy holds the database are said to be unread, show
+    // nothing, and a click on one keeps the form and its visit; scrolled to again once the
+    // database is free, they show their visits.
+    void rowsThatCannotBeReadAreReportedAndReadAgainWhenShownAgain() {
+        VisitDesk desk;
+        QVERIFY(desk.ready);
+        storeVisits(desk, 700);
+        desk.w->ReloadVisitList();
+        desk.clickVisit(3);
+        const QString formVisit = desk.visits->cell(3, 5);
+        const QString formName = desk.edit("编辑框_姓名")->text();
+        desk.db().setBusyTimeout(200);
+        int unread = -1;
+        {
+            OtherCopy other;
+            QVERIFY(other.ready);
+            desk.visits->scrollToBottom();
+            desk.visits->viewport()->repaint();
+            QTest::qWait(50);
+            unread = bottomRow(desk.visits);
+            QCOMPARE(unread, 699);
+            QCOMPARE(desk.f.dialogs.texts(), QStringList({busyRead}));
+            QCOMPARE(desk.visits->cell(unread, 0), QString());
+            desk.clickVisit(unread);
+            QTest::qWait(50);
+        }
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), formName);
+        QCOMPARE(desk.prescription->toPlainText(), QStringLiteral("处方"));
+        QCOMPARE(desk.visits->selectedRow(), 3);
+        QCOMPARE(desk.f.dialogs.texts(), QStringList({busyRead}));
+
+        desk.visits->scrollToTop();
+        desk.visits->scrollToBottom();
+        desk.visits->viewport()->repaint();
+        QTest::qWait(50);
+        QCOMPARE(desk.visits->cell(unread, 0), QStringLiteral("病人1"));
+        QCOMPARE(desk.f.dialogs.texts(), QStringList({busyRead}));
+        // The form still holds its visit: a save stores it, not the clicked row's.
+        VisitDesk::replaceText(desk.edit("编辑框_年龄"), QStringLiteral("41"));
+        desk.click("按钮_保存日志");
+        const QList<VisitRecord> stored = desk.storedVisits();
+        for (const VisitRecord &visit : stored)
+            QCOMPARE(visit["年龄"], visit["ID"] == formVisit ? QStringLiteral("41") : "30");
+    }
+
+    // The past names, asked for while another copy holds the database, are said to be unread
+    // instead of showing an empty list.
+    void pastNamesThatCannotBeReadSaySo() {
+        VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
+        desk.db().setBusyTimeout(200);
+        QLineEdit *name = desk.edit("编辑框_姓名");
+        {
+            OtherCopy other;
+            QVERIFY(other.ready);
+            QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::qWait(50);
+        }
+        QCOMPARE(desk.f.dialogs.texts(), QStringList({busyRead}));
+        QVERIFY(!desk.w->findChild<ItemListBox *>(QStringLiteral("列表框_弹出下拉"))->isVisible());
+        QCOMPARE(name->text(), QString());
+    }
+
     // A visit that cannot be read leaves the form as it was, so that no save blanks a visit.
     void visitThatCannotBeReadLeavesTheForm() {
         VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
         desk.db().setBusyTimeout(200);
         desk.fillForm(patient);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.clickVisit(0);
         }
         QCOMPARE(desk.f.dialogs.texts(),

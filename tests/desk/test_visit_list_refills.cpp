@@ -54,13 +54,7 @@ int rowOf(const QList<QStringList> &rows, const QString &id) {
 }
 
 void addVisits(VisitDesk &desk, int count) {
-    QVERIFY(desk.db().execute(
-        QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-            "insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) "
-            "select substr('王李张刘陈杨', i % 6 + 1, 1) || i, '男', '30', "
-            "'2018-05-' || (i % 28 + 10), '未结算', '处方' from n"),
-        {count}));
+    desk.storeNumberedVisits(count);
     desk.f.main.记录集1.close();
 }
 
@@ -110,6 +104,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, newName);
         VisitDesk desk({}, {{"甲药 1g", "12.5"}});
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         QLineEdit *searchBox = desk.edit("编辑框_查姓名");
@@ -154,10 +149,56 @@ private slots:
         QCOMPARE(desk.w->visitListSelectedRow(), selected);
     }
 
+    // Typing a name key by key lists what a full reload lists after every key, also when a
+    // visit was stored, changed or deleted between two keys, here or by another copy.
+    void searchTypedKeyByKeyShowsWhatAFullReloadShows_data() {
+        QTest::addColumn<QString>("before"); // typed first
+        QTest::addColumn<QString>("change"); // run between the keys, when set
+        QTest::addColumn<bool>("byAnotherCopy");
+        QTest::addColumn<QString>("after"); // typed next
+        QTest::newRow("nothing stored meanwhile") << "张" << "" << false << "三丰";
+        QTest::newRow("another copy renames a visit into the search")
+            << "张" << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << true << "三";
+        QTest::newRow("another copy renames a visit out of the search")
+            << "张" << "update 门诊日志 set 姓名 = '王五' where 姓名 = '张三丰'" << true << "三";
+        QTest::newRow("another copy deletes a visit of the search")
+            << "张三" << "delete from 门诊日志 where 姓名 = '张三丰'" << true << "丰";
+        QTest::newRow("another copy stores a visit")
+            << "张" << "insert into 门诊日志 (姓名) values ('张三丰')" << true << "三丰";
+        QTest::newRow("the desk's own connection renames a visit")
+            << "张" << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << false << "三";
+        QTest::newRow("Latin letters match either case") << "z" << "" << false << "HA";
+        QTest::newRow("a wildcard typed next") << "张" << "" << false << "_丰";
+    }
+    void searchTypedKeyByKeyShowsWhatAFullReloadShows() {
+        QFETCH(QString, before);
+        QFETCH(QString, change);
+        QFETCH(bool, byAnotherCopy);
+        QFETCH(QString, after);
+        VisitDesk desk;
+        QVERIFY(desk.ready);
+        for (const char *name : {"张三", "李四", "张三丰", "Zhang", "zhangsan", "张", "小张三丰"})
+            QVERIFY(desk.db().execute(QStringLiteral("insert into 门诊日志 (姓名) values (?)"),
+                                      {QString::fromUtf8(name)}));
+        addVisits(desk, kVisits);
+        QLineEdit *searchBox = desk.edit("编辑框_查姓名");
+        VisitDesk::replaceText(searchBox, before);
+        QCOMPARE(listed(desk), fullReload(desk, before));
+        if (!change.isEmpty()) {
+            Connection other;
+            QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+            QVERIFY((byAnotherCopy ? other : desk.db()).execute(change));
+        }
+        VisitDesk::type(searchBox, after);
+        QCOMPARE(listed(desk), fullReload(desk, before + after));
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+    }
+
     // A history lists the visits of its dates; saving a visit loaded from it lists what the
     // search box asks for, here every visit, with that visit's row highlighted.
     void historyThenSaveShowWhatAFullReloadShows() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         VisitDesk::replaceText(desk.edit("编辑框_始"), "2018-5-12");
@@ -202,6 +243,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, plan);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         Recordset rs;
         rs.bind(&desk.db());
@@ -217,6 +259,7 @@ private slots:
     // oldest visit.
     void scrollingToTheEndReachesTheOldestVisit() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         QCOMPARE(desk.visits->rowCount(), kVisits);
@@ -235,6 +278,7 @@ private slots:
     // next save lists them with its own, as a full reload does, and nothing is shown twice.
     void anotherCopySavingMeanwhile() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         Connection other;

@@ -7,6 +7,7 @@
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/list_items.h"
 #include "tests/support/press_in.h"
 #include "tests/support/shown_text.h"
@@ -105,6 +106,25 @@ private slots:
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("12"));
+    }
+
+    // Each run keeps its own count: a run without the desk after one that loaded the count
+    // leaves what was stored since.
+    void runWithoutTheDeskAfterOneWithItKeepsTheStoredCount() {
+        TempRoot root;
+        QVERIFY(QDir().mkpath(Paths::counterFolder()));
+        RecordingDialogs dialogs;
+        {
+            MainWindow main;
+            QVERIFY(main.openDatabase());
+            QVERIFY(main.loadWorkWindow(WorkWindowKind::Prescription));
+        }
+        writeFile(Paths::counterFile(), "12");
+        {
+            MainWindow main;
+            QVERIFY(main.openDatabase());
+        }
+        QCOMPARE(readFile(Paths::counterFile()), QByteArray("12"));
     }
 
     // Every control of the desk where it was designed, with its caption or initial text and

@@ -113,33 +113,34 @@ void PrescriptionWindow::LoadVisit(int row) {
         超级列表框_门诊日志->setSelectedRow(AppGlobals::VisitListSelectedRow);
         return;
     }
-    const QString id = 超级列表框_门诊日志->cell(row, 5);
+    const qint64 id = 超级列表框_门诊日志->cell(row, 5).toLongLong();
     // A visit that cannot be read must not empty the form: a save would then blank it.
-    if (!readVisits(QStringLiteral("select * from 门诊日志 where ID = ?"), {id.toLongLong()}))
+    const std::optional<VisitStore::Record> visit = m_visitStore.load(id);
+    if (!visit) {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + m_visitStore.readError());
         return;
-    记录集1.first();
+    }
+    const VisitForm &form = visit->form;
     const struct {
         QLineEdit *field;
-        const char16_t *column;
-    } fields[] = {{编辑框_姓名, u"姓名"},    {编辑框_姓别, u"性别"}, {编辑框_年龄, u"年龄"},
-                  {编辑框_电话, u"电话"},    {编辑框_科别, u"科别"}, {编辑框_主诉, u"主诉"},
-                  {编辑框_住址, u"住址"},    {编辑框_诊断, u"诊断"}, {编辑框_过敏史, u"过敏史"},
-                  {编辑框_日期, u"就诊日期"}};
+        const QString &text;
+    } fields[] = {{编辑框_姓名, form.name},        {编辑框_姓别, form.sex},
+                  {编辑框_年龄, form.age},         {编辑框_电话, form.phone},
+                  {编辑框_科别, form.department},  {编辑框_主诉, form.complaint},
+                  {编辑框_住址, form.address},     {编辑框_诊断, form.diagnosis},
+                  {编辑框_过敏史, form.allergies}, {编辑框_日期, form.date}};
     for (const auto &entry : fields)
-        entry.field->setText(记录集1.text(QStringView(entry.column)));
-    QString prescription = 记录集1.text(u"内容");
-    编辑框_处方->setPlainText(prescription.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const bool settled = 记录集1.text(u"是否结算") == QStringLiteral("已结算");
-    const QString storedTotal = 记录集1.text(u"总价");
-    记录集1.close();
-    m_formVisitId = id.toLongLong();
+        entry.field->setText(entry.text);
+    编辑框_处方->setPlainText(
+        QString(form.prescription).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_formVisitId = id;
     AppGlobals::VisitListSelectedRow = row;
     // The bill and the card are this visit's: the bill lists the medicines of its prescription,
     // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();
     RebuildBillFromPrescription();
-    if (settled) {
-        const float total = Money::TextToSingle(storedTotal);
+    if (visit->settled) {
+        const float total = Money::TextToSingle(visit->total);
         标签_总价->setText(Money::TotalLabelText(total));
         编辑框9->setText(Money::TotalText(total));
         编辑框11->setText(Money::GrandTotalText(total, 编辑框10->text()));

@@ -4,6 +4,7 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/desk/visit_store.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
 
@@ -208,15 +209,13 @@ private:
     // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the
     // start.
     bool endDateFollowsStart();
-    // The eleven form values in the column order of a visit record.
-    QVariantList visitFormValues() const;
-    // Runs a statement on the visit; a refusal is reported and nothing else changes.
-    bool storeVisit(const QString &sql, const QVariantList &values, const QString &failureCaption);
-    void storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
-                             QVariantList values, const QString &failureCaption);
-    // The update head and tail on the form's visit, then the search box's list again.
-    void updateFormVisitAndRefill(const QString &updateTail, QVariantList values,
-                                  const QString &failureCaption);
+    // The form's fields as a visit is stored.
+    VisitForm visitForm() const;
+    // Reports a refused or vanished visit; shows a stored one in the list. The form's visit
+    // was earlierVisitId before the store (0: a new visit).
+    void showVisitStored(VisitStore::Outcome outcome, qint64 earlierVisitId,
+                         const QString &failureCaption);
+    VisitStore m_visitStore{数据库连接1};
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
 

@@ -5,7 +5,6 @@
 #include "clinic/data/recordset.h"
 #include "clinic/desk/date_calendar.h"
 #include "clinic/desk/event_hooks.h"
-#include "clinic/desk/money.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
@@ -139,12 +138,8 @@ void PrescriptionWindow::LoadVisit(int row) {
     // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();
     RebuildBillFromPrescription();
-    if (visit->settled) {
-        const float total = Money::TextToSingle(visit->total);
-        标签_总价->setText(Money::TotalLabelText(total));
-        编辑框9->setText(Money::TotalText(total));
-        编辑框11->setText(Money::GrandTotalText(total, 编辑框10->text()));
-    }
+    if (visit->settled)
+        m_bill->showSettledTotal(visit->total);
     RebuildInfusionCardText();
 }
 

@@ -4,6 +4,8 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/desk/desk_bill.h"
+#include "clinic/desk/desk_catalogue.h"
 #include "clinic/desk/visit_store.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
@@ -216,6 +218,9 @@ private:
     void showVisitStored(VisitStore::Outcome outcome, qint64 earlierVisitId,
                          const QString &failureCaption);
     VisitStore m_visitStore{数据库连接1};
+    DeskCatalogue m_catalogue{数据库连接1};
+    // Made by setupBilling(), once the controls exist.
+    std::unique_ptr<DeskBill> m_bill;
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
 
@@ -270,10 +275,6 @@ private:
     void setFormTabOrder();
     void drawUnderlines(std::initializer_list<QLineEdit *> fields);
     void fillMedicineList();
-    // Appends a billing row for the medicine whose catalogue fields the reader gives; its row.
-    int billMedicine(const std::function<QString(QStringView)> &field);
-    // 标签_总价 and 编辑框11 after the bill changed.
-    void showBilledTotals();
     void loadSettingsRow();
 
     void setupForm();

@@ -6,6 +6,7 @@
 #include "clinic/data/recordset.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/pinyin.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/temp_root.h"
 
 #include <QCryptographicHash>
@@ -23,15 +24,7 @@ QByteArray fileHash(const QString &path) {
 }
 
 // A freshly written clinic database, open with its connection and recordset.
-struct OpenDatabase {
-    TempRoot root;
-    Connection connection;
-    Recordset recordset;
-    OpenDatabase() {
-        DatabaseTemplate::writeOutIfMissing();
-        connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
-        recordset.bind(&connection);
-    }
+struct OpenDatabase : FreshDatabase {
     QStringList column(const QString &sql, const QString &name, const QVariantList &values = {}) {
         QStringList texts;
         recordset.open(sql, Recordset::SelectStatement, values);

@@ -35,8 +35,10 @@ private slots:
     // A lock held for a moment makes the save wait, not fail.
     void saveWaitsForAShortLock() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         OtherCopy other;
+        QVERIFY(other.ready);
         other.releaseAfter(std::chrono::milliseconds(300));
         desk.click("按钮_保存日志");
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
@@ -47,10 +49,12 @@ private slots:
     // A lock that outlasts the busy time-out: the save says so in Chinese and keeps the form.
     void saveThatStillFailsSaysWhyAndKeepsTheForm() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.db().setBusyTimeout(200);
         desk.fillForm(patient);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.click("按钮_保存日志");
         }
         QCOMPARE(desk.f.dialogs.messages.size(), 1);
@@ -67,10 +71,12 @@ private slots:
     // the staff that the clinic has no visits.
     void listThatCannotBeReadSaysSoInsteadOfShowingNoVisits() {
         VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
         QCOMPARE(desk.visits->rowCount(), 1);
         desk.db().setBusyTimeout(200);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.w->ReloadVisitList();
         }
         QCOMPARE(desk.f.dialogs.texts(),
@@ -84,6 +90,7 @@ private slots:
     // database is free, they show their visits.
     void rowsThatCannotBeReadAreReportedAndReadAgainWhenShownAgain() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         storeVisits(desk, 700);
         desk.w->ReloadVisitList();
         desk.clickVisit(3);
@@ -93,6 +100,7 @@ private slots:
         int unread = -1;
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.visits->scrollToBottom();
             desk.visits->viewport()->repaint();
             QTest::qWait(50);
@@ -126,10 +134,12 @@ private slots:
     // instead of showing an empty list.
     void pastNamesThatCannotBeReadSaySo() {
         VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
         desk.db().setBusyTimeout(200);
         QLineEdit *name = desk.edit("编辑框_姓名");
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(5, 5));
             QTest::qWait(50);
         }
@@ -141,10 +151,12 @@ private slots:
     // A visit that cannot be read leaves the form as it was, so that no save blanks a visit.
     void visitThatCannotBeReadLeavesTheForm() {
         VisitDesk desk({{QStringLiteral("李四"), QStringLiteral("2018-06-01")}});
+        QVERIFY(desk.ready);
         desk.db().setBusyTimeout(200);
         desk.fillForm(patient);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             desk.clickVisit(0);
         }
         QCOMPARE(desk.f.dialogs.texts(),

@@ -9,7 +9,10 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/platform/recording_printer.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/item_list_clicks.h"
+#include "tests/support/list_items.h"
+#include "tests/support/typing.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,14 +84,8 @@ public:
             cells << billing->cell(row, column);
         return cells;
     }
-    static QStringList texts(const ItemListBox *list) {
-        QStringList all;
-        for (int row = 0; row < list->count(); ++row)
-            all << list->itemText(row);
-        return all;
-    }
-    QStringList medicineTexts() const { return texts(medicines_); }
-    QStringList templateTexts() const { return texts(templates_); }
+    QStringList medicineTexts() const { return itemsOf(medicines_); }
+    QStringList templateTexts() const { return itemsOf(templates_); }
 
     ClinicFixture f;
     bool ready = false; // every step of the set-up passed
@@ -103,14 +100,6 @@ public:
     QLineEdit *otherFees = nullptr;
     QLineEdit *grandTotal = nullptr;
 };
-
-void typeText(QLineEdit *field, const QString &text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 } // namespace
 
@@ -165,9 +154,8 @@ void TestPrescriptionBilling::categoryButtonsLayout_data() {
 }
 
 void TestPrescriptionBilling::categoryButtonsLayout() {
-    QFETCH(QString, name);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(QString, caption);
-    QFETCH(QRect, geometry);
     Desk desk;
     QVERIFY(desk.ready);
     QPushButton *button = desk.button(name);
@@ -271,7 +259,7 @@ void TestPrescriptionBilling::sameMedicineTwiceGivesTwoEntriesAndRows() {
 void TestPrescriptionBilling::totalsFollowPicksAndOtherFees() {
     Desk desk({{"十元 1盒", "", "10"}, {"五元 1盒", "", "5"}});
     QVERIFY(desk.ready);
-    typeText(desk.otherFees, "3");
+    ReplaceText(desk.otherFees, "3");
     QCOMPARE(desk.grandTotal->text(), "3");
     QVERIFY(desk.pickMedicine("十元 1盒"));
     QVERIFY(desk.pickMedicine("五元 1盒"));
@@ -279,13 +267,13 @@ void TestPrescriptionBilling::totalsFollowPicksAndOtherFees() {
     QCOMPARE(desk.grandTotal->text(), "18");
 
     // Without a typed drug fee the billed sum is the drug fee.
-    typeText(desk.otherFees, "4");
+    ReplaceText(desk.otherFees, "4");
     QVERIFY(desk.drugFee->text().isEmpty());
     QCOMPARE(desk.grandTotal->text(), "19");
     QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：15元");
 
-    typeText(desk.drugFee, "12元");
-    typeText(desk.otherFees, "0.125");
+    ReplaceText(desk.drugFee, "12元");
+    ReplaceText(desk.otherFees, "0.125");
     QCOMPARE(desk.grandTotal->text(), "12.13");
 }
 
@@ -339,9 +327,9 @@ void TestPrescriptionBilling::sheetShowsTheFeesOfTheBill() {
     for (const QString &pick : picks)
         QVERIFY(desk.pickMedicine(pick));
     if (!drugFee.isEmpty())
-        typeText(desk.drugFee, drugFee);
+        ReplaceText(desk.drugFee, drugFee);
     if (!otherFees.isEmpty())
-        typeText(desk.otherFees, otherFees);
+        ReplaceText(desk.otherFees, otherFees);
     QCOMPARE(desk.totalLabel->text(), QStringLiteral("合计金额(￥)：%1元").arg(label));
     QCOMPARE(desk.drugFee->text(), drugFee);
 
@@ -378,7 +366,7 @@ void TestPrescriptionBilling::cardHoldsInjectedEntries() {
 void TestPrescriptionBilling::templatePickAppendsWithoutBilling() {
     Desk desk({{"A 1支", "静脉滴注", "2.5"}}, {{"感冒方", "麻黄 10g\r\n桂枝 6g", "中药方剂"}});
     QVERIFY(desk.ready);
-    typeText(desk.otherFees, "1");
+    ReplaceText(desk.otherFees, "1");
     QVERIFY(desk.pickMedicine("A 1支"));
     const QString label = desk.totalLabel->text();
     const QString grand = desk.grandTotal->text();

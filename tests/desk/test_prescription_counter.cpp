@@ -2,6 +2,7 @@
 // The prescription number's counter files: date prefix, daily reset, advance and save.
 #include "clinic/desk/prescription_counter.h"
 #include "clinic/util/paths.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_root.h"
 
 #include <QDir>
@@ -9,17 +10,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The program's counter globals, held by one test.
 struct Counter {

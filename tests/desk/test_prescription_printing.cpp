@@ -8,6 +8,7 @@
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/pdf_folder.h"
 #include "tests/support/pdf_reader.h"
+#include "tests/support/window_controls.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -42,10 +43,7 @@ public:
     bool pick(const char *list, const QString &text) {
         return doubleClickItem(window->findChild<ItemListBox *>(QString::fromUtf8(list)), text);
     }
-    void click(const char *button) {
-        QTest::mouseClick(window->findChild<QPushButton *>(QString::fromUtf8(button)),
-                          Qt::LeftButton);
-    }
+    void click(const char *button) { clickButton(window, QString::fromUtf8(button)); }
 
     // The texts typed by fillVisit(), with the captions the desk shows.
     DeskPrintTexts fillVisit() {
@@ -236,6 +234,7 @@ private slots:
     // The desk's own printer writes a real PDF named by the number.
     void deskPrintsToPdf() {
         const PdfFolder folder;
+        QVERIFY(folder.ready);
         ClinicFixture fixture;
         PrescriptionWindow *window = openFilledDesk(fixture);
         const QString number =
@@ -253,6 +252,7 @@ private slots:
     // number stays for the sheet that is printed next.
     void failedPrintoutIsToldAndKeepsTheNumber() {
         const PdfFolder unwritable(PdfFolder::Unwritable);
+        QVERIFY(unwritable.ready);
         const QString folder = unwritable.path();
         ClinicFixture fixture;
         PrescriptionWindow *window = openFilledDesk(fixture);

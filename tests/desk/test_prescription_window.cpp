@@ -7,7 +7,11 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
+#include "tests/support/list_items.h"
+#include "tests/support/press_in.h"
 #include "tests/support/shown_text.h"
+#include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,25 +27,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T *control(QWidget *window, const QString &name) {
-    T *found = window->findChild<T *>(name);
-    if (found == nullptr)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
-
-QStringList itemsOf(const ItemListBox *list) {
-    QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items << list->itemText(row);
-    return items;
-}
-
-void pressIn(QWidget *field) {
-    QTest::mousePress(field, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(5, 5));
-}
 
 // Clicks where the user would: the press goes to whatever control shows at that point of the
 // window, which need not be the widget the point was given in.
@@ -131,7 +116,7 @@ private slots:
     void controlsAsDesigned_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("onSheet");
-        QTest::addColumn<QRect>("at");
+        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QVariant>("text"); // invalid: set at creation, checked elsewhere
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("pixels"); // 0: fitted to the control, checked elsewhere
@@ -193,9 +178,8 @@ private slots:
         row("按钮35", false, {1208, 300, 56, 24}, QStringLiteral("打印"), song, 16);
     }
     void controlsAsDesigned() {
-        QFETCH(QString, name);
+        const auto [name, at] = inventoryRow();
         QFETCH(bool, onSheet);
-        QFETCH(QRect, at);
         QFETCH(QVariant, text);
         QFETCH(QString, face);
         QFETCH(int, pixels);

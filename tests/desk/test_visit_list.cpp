@@ -29,6 +29,7 @@ private slots:
 
     void listsEveryVisitNewestFirst() {
         VisitDesk desk(datedVisits);
+        QVERIFY(desk.ready);
         QCOMPARE(desk.listedNames(), QStringList({"己", "戊", "丁", "丙", "乙", "甲"}));
         QCOMPARE(desk.visits->cell(0, 3), QString());
         QCOMPARE(desk.visits->cell(5, 3), QStringLiteral("2018-05-02"));
@@ -60,6 +61,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QStringList, listed);
         VisitDesk desk(datedVisits);
+        QVERIFY(desk.ready);
         VisitDesk::replaceText(desk.edit("编辑框_始"), start);
         VisitDesk::replaceText(desk.edit("编辑框_终"), end);
         desk.click("按钮22");
@@ -92,6 +94,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, endAfter);
         VisitDesk desk(datedVisits);
+        QVERIFY(desk.ready);
         VisitDesk::replaceText(desk.edit("编辑框_始"), start);
         VisitDesk::replaceText(desk.edit("编辑框_终"), end);
         desk.click("按钮22");
@@ -109,6 +112,7 @@ private slots:
                         {"张伟", "2018-05-04"},
                         {"O'Neil", "2018-05-04"},
                         {"无日期", ""}});
+        QVERIFY(desk.ready);
         QLineEdit *search = desk.edit("编辑框_查姓名");
         search->setFocus();
         VisitDesk::type(search, "张");
@@ -135,6 +139,7 @@ private slots:
                         {"王三", "2018-05-01"},
                         {"王四", "2018-05-01"},
                         {"王五", "2018-05-01"}});
+        QVERIFY(desk.ready);
         desk.clickVisit(3);
         QCOMPARE(desk.visits->selectedRow(), 3);
         QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("李二"));
@@ -155,6 +160,7 @@ private slots:
 
     void clickLoadsAllElevenFieldsByName() {
         VisitDesk desk({{"旧", "2018-05-01"}}, {{"测试药 10g", "12.5"}});
+        QVERIFY(desk.ready);
         const QString prescription = QStringLiteral("阿莫西林\r\n   用法：口服\r\n\r\n");
         QVERIFY(desk.db().execute(
             QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,"
@@ -207,6 +213,7 @@ private slots:
     // A long text loaded into a narrow field shows from its start.
     void loadedFieldsShowTheStartOfLongTexts() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         const QString address = QStringLiteral("北京市朝阳区建国路八十八号院三号楼");
         QVERIFY(desk.db().execute(
             QStringLiteral("insert into 门诊日志 (姓名,住址,主诉,内容,就诊日期,是否结算) values "
@@ -228,6 +235,7 @@ private slots:
 
     void pressInADateBoxShowsItsCalendarBelowIt() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         QLineEdit *start = desk.edit("编辑框_始");
         QLineEdit *end = desk.edit("编辑框_终");
         QTest::mouseClick(start, Qt::LeftButton);
@@ -246,6 +254,7 @@ private slots:
 
     void pickedDatesAreWrittenWithoutLeadingZeros() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         QLineEdit *start = desk.edit("编辑框_始");
         QTest::mouseClick(start, Qt::LeftButton);
         QVERIFY(start->hasFocus());
@@ -276,6 +285,7 @@ private slots:
 
     void calendarLeftOpenTakesAPickWhateverHasTheFocus() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         QLineEdit *end = desk.edit("编辑框_终");
         QTest::mouseClick(end, Qt::LeftButton); // 月历2 now stands below the end box
         VisitDesk::replaceText(desk.edit("编辑框_始"), "2018-5-12");
@@ -305,6 +315,7 @@ private slots:
         const QLocale before;
         QLocale::setDefault(QLocale(locale));
         VisitDesk desk;
+        QVERIFY(desk.ready);
         QLocale::setDefault(before);
         QTest::mouseClick(desk.edit(box), Qt::LeftButton);
         QCalendarWidget *calendar = box == "编辑框_始" ? desk.calendar1 : desk.calendar2;
@@ -350,6 +361,7 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, date);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         QLineEdit *edit = desk.edit(box);
         edit->setText(date);
         // A text wider than the box scrolls when the cursor goes to its end: the cursor then
@@ -369,6 +381,7 @@ private slots:
     // user clicks somewhere else.
     void endCalendarClosesOnAClickElsewhere() {
         VisitDesk desk(datedVisits);
+        QVERIFY(desk.ready);
         VisitDesk::replaceText(desk.edit("编辑框_始"), "2018-5-12");
         VisitDesk::replaceText(desk.edit("编辑框_终"), "2018-5-3");
         desk.click("按钮22");

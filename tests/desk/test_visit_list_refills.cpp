@@ -54,13 +54,7 @@ int rowOf(const QList<QStringList> &rows, const QString &id) {
 }
 
 void addVisits(VisitDesk &desk, int count) {
-    QVERIFY(desk.db().execute(
-        QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-            "insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) "
-            "select substr('王李张刘陈杨', i % 6 + 1, 1) || i, '男', '30', "
-            "'2018-05-' || (i % 28 + 10), '未结算', '处方' from n"),
-        {count}));
+    desk.storeNumberedVisits(count);
     desk.f.main.记录集1.close();
 }
 
@@ -110,6 +104,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, newName);
         VisitDesk desk({}, {{"甲药 1g", "12.5"}});
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         QLineEdit *searchBox = desk.edit("编辑框_查姓名");
@@ -181,6 +176,7 @@ private slots:
         QFETCH(bool, byAnotherCopy);
         QFETCH(QString, after);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         for (const char *name : {"张三", "李四", "张三丰", "Zhang", "zhangsan", "张", "小张三丰"})
             QVERIFY(desk.db().execute(QStringLiteral("insert into 门诊日志 (姓名) values (?)"),
                                       {QString::fromUtf8(name)}));
@@ -202,6 +198,7 @@ private slots:
     // search box asks for, here every visit, with that visit's row highlighted.
     void historyThenSaveShowWhatAFullReloadShows() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         VisitDesk::replaceText(desk.edit("编辑框_始"), "2018-5-12");
@@ -246,6 +243,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, plan);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         Recordset rs;
         rs.bind(&desk.db());
@@ -261,6 +259,7 @@ private slots:
     // oldest visit.
     void scrollingToTheEndReachesTheOldestVisit() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         QCOMPARE(desk.visits->rowCount(), kVisits);
@@ -279,6 +278,7 @@ private slots:
     // next save lists them with its own, as a full reload does, and nothing is shown twice.
     void anotherCopySavingMeanwhile() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         addVisits(desk, kVisits);
         desk.w->ReloadVisitList();
         Connection other;

@@ -4,6 +4,7 @@
 // the order the pages are read in, and a page deep in the list is read without stepping
 // through the visits above it.
 #include "tests/desk/visit_desk.h"
+#include "tests/support/list_items.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -12,13 +13,7 @@ namespace {
 // Several pages of visits; from the first visit on, some visits were deleted, one by one and
 // a run of them, so that IDs leave gaps, or none when `withGaps` is false.
 void storeVisits(VisitDesk &desk, int count, bool withGaps) {
-    QVERIFY(desk.db().execute(
-        QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
-            "insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) "
-            "select substr('王李张刘陈杨', i % 6 + 1, 1) || i, '男', '30', "
-            "'2018-05-' || (i % 28 + 10), '未结算', '处方' from n"),
-        {count}));
+    desk.storeNumberedVisits(count);
     if (withGaps)
         QVERIFY(desk.db().execute(QStringLiteral(
             "delete from 门诊日志 where ID % 7 = 3 or ID between 400 and 530 or ID = 1")));
@@ -55,10 +50,7 @@ QStringList visitRowsReadInOrder(const ReportList *list, const QList<int> &pages
 QStringList itemsReadInOrder(const ItemListBox *list, const QList<int> &pages) {
     for (int page : pages)
         list->itemText(std::min(page * 256, list->count() - 1));
-    QStringList items;
-    for (int row = 0; row < list->count(); ++row)
-        items << list->itemText(row);
-    return items;
+    return itemsOf(list);
 }
 
 // Virtual machine steps the database runs while `read` runs.
@@ -94,6 +86,7 @@ private slots:
         QFETCH(bool, withGaps);
         QFETCH(QList<int>, pages);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         storeVisits(desk, 2500, withGaps);
         desk.w->ReloadVisitList();
         QCOMPARE(visitRowsReadInOrder(desk.visits, pages),
@@ -119,6 +112,7 @@ private slots:
     void deepPagesDoNotStepThroughTheVisitsAbove() {
         QFETCH(bool, withGaps);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         storeVisits(desk, 6000, withGaps);
         desk.w->ReloadVisitList();
         const int rows = desk.visits->rowCount();

@@ -49,6 +49,7 @@ class TestVisitSaving : public QObject {
 private slots:
     void saveStoresEveryFieldUnsettled() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.fillForm(with(patient, "编辑框_姓名", "O'Brien"));
         desk.click("按钮_保存日志");
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
@@ -74,6 +75,7 @@ private slots:
 
     void saveTwiceStoresOneVisit() {
         VisitDesk desk(QList<StoredVisit>{{"旧病人", "2018-01-01"}});
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         desk.click("按钮_保存日志");
         VisitDesk::replaceText(desk.edit("编辑框_主诉"), "咳嗽五天");
@@ -97,6 +99,7 @@ private slots:
         QFETCH(QString, emptyField);
         QFETCH(QString, message);
         VisitDesk desk;
+        QVERIFY(desk.ready);
         VisitRecord form = patient;
         form.remove(emptyField);
         desk.fillForm(form);
@@ -143,6 +146,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         VisitDesk desk({}, priced);
+        QVERIFY(desk.ready);
         VisitRecord form = patient;
         form.remove(field);
         desk.fillForm(form);
@@ -166,6 +170,7 @@ private slots:
         QFETCH(QStringList, picks);
         QFETCH(QString, total);
         VisitDesk desk({}, priced);
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         for (const QString &name : picks)
             QVERIFY(desk.pickMedicine(name));
@@ -192,6 +197,7 @@ private slots:
     void settleWithAnEmptyBillStoresNothing() {
         QFETCH(QString, before);
         VisitDesk desk({{"王五", "2018-01-03"}}, priced);
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         if (!before.isEmpty()) {
             QVERIFY(desk.pickMedicine("甲药 1g"));
@@ -247,6 +253,7 @@ private slots:
         QFETCH(QStringList, morePicks);
         QFETCH(QString, total);
         VisitDesk desk({{"别人", "2018-01-01"}}, priced);
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         for (const QString &name : picks)
             QVERIFY(desk.pickMedicine(name));
@@ -323,6 +330,7 @@ private slots:
         QFETCH(QStringList, fees);
         QFETCH(QString, footer);
         VisitDesk desk({{"别人", "2018-01-01"}}, priced);
+        QVERIFY(desk.ready);
         QVERIFY(desk.db().execute(
             QStringLiteral("update 门诊日志 set 是否结算 = ?, 总价 = ?, 内容 = ?"),
             {settled, storedTotal, prescription}));
@@ -357,6 +365,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, caption);
         VisitDesk desk({{"王五", "2018-01-01"}, {"李四", "2018-01-02", "已结算", "5"}}, priced);
+        QVERIFY(desk.ready);
         desk.clickVisit(0);
         QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("李四"));
         desk.fillForm(patient);
@@ -393,6 +402,7 @@ private slots:
 
     void settleAndUndoActOnTheSelectedVisit() {
         VisitDesk desk({{"别人", "2018-01-01"}}, priced);
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         desk.click("按钮_保存日志");
         QVERIFY(desk.pickMedicine("甲药 1g"));
@@ -444,6 +454,7 @@ private slots:
         QFETCH(QString, settled);
         QFETCH(QString, total);
         VisitDesk desk({{"李四", "2018-01-02", "已结算", "9"}, {"王五", "2018-01-03"}}, priced);
+        QVERIFY(desk.ready);
         if (selectVisit)
             desk.clickVisit(1);
         desk.fillForm(patient);
@@ -468,6 +479,7 @@ private slots:
 
     void undoNeedsASelectedVisit() {
         VisitDesk desk(QList<StoredVisit>{{"别人", "2018-01-01", "已结算", "8"}});
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         desk.click("按钮_撤销结算");
         QCOMPARE(desk.f.dialogs.texts(), QStringList{"请选择一名患者"});
@@ -494,6 +506,7 @@ private slots:
                         {"李一", "2018-05-03"},
                         {"王三", "2018-05-04"}},
                        priced);
+        QVERIFY(desk.ready);
         desk.clickVisit(1);
         QCOMPARE(desk.edit("编辑框_姓名")->text(), QStringLiteral("李一"));
         VisitDesk::replaceText(desk.edit("编辑框_电话"), "13800138000");
@@ -522,6 +535,7 @@ private slots:
     // then save again.
     void saveSearchSaveStoresOneVisit() {
         VisitDesk desk(QList<StoredVisit>{{"张三丰", "2018-05-01"}});
+        QVERIFY(desk.ready);
         desk.fillForm(with(patient, "编辑框_姓名", "李四"));
         desk.click("按钮_保存日志");
         QLineEdit *search = desk.edit("编辑框_查姓名");
@@ -544,6 +558,7 @@ private slots:
 
     void updateRefillsTheSearchedList() {
         VisitDesk desk({{"张一", "2018-01-01"}, {"李二", "2018-01-02"}, {"张三", "2018-01-03"}});
+        QVERIFY(desk.ready);
         QLineEdit *search = desk.edit("编辑框_查姓名");
         search->setFocus();
         VisitDesk::type(search, "张");
@@ -559,6 +574,7 @@ private slots:
 
     void newVisitClearsTheFormForTheNextPatient() {
         VisitDesk desk({}, priced);
+        QVERIFY(desk.ready);
         desk.fillForm(with(patient, "编辑框_过敏史", "青霉素"));
         QVERIFY(desk.pickMedicine("甲药 1g"));
         desk.click("按钮_保存日志");
@@ -593,6 +609,7 @@ private slots:
 
     void continueKeepsTheParticularsForASecondVisit() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.fillForm(patient);
         desk.click("按钮_保存日志");
         desk.click("按钮24");
@@ -612,6 +629,7 @@ private slots:
 
     void saveAsTemplateWithoutPrescriptionFlashesTheBox() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         const QRect box(desk.prescription->mapToGlobal(QPoint(0, 0)), desk.prescription->size());
         QRect frameSeen;
         qint64 frameAt = -1;
@@ -643,6 +661,7 @@ private slots:
 
     void saveAsTemplateHandsTheTextToTheTemplatesWindow() {
         VisitDesk desk;
+        QVERIFY(desk.ready);
         desk.fillForm({{"编辑框_处方", "甲药\n   用法：口服\n\n"}});
         desk.click("按钮29");
         QCOMPARE(AppGlobals::PendingTemplateText, QStringLiteral("甲药\r\n   用法：口服\r\n\r\n"));
@@ -668,6 +687,7 @@ private slots:
         QFETCH(bool, selectVisit);
         QFETCH(QString, caption);
         VisitDesk desk({{"张三", "2018-01-01", "已结算", "9"}, {"李四", "2018-01-02"}}, priced);
+        QVERIFY(desk.ready);
         if (selectVisit)
             desk.clickVisit(1);
         QVERIFY(desk.pickMedicine("甲药 1g"));

@@ -13,6 +13,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/item_list_clicks.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_controls.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -68,14 +69,23 @@ public:
         calendar1 = w->findChild<QCalendarWidget *>(QStringLiteral("月历1"));
         calendar2 = w->findChild<QCalendarWidget *>(QStringLiteral("月历2"));
         QVERIFY(visits && billing && prescription && card && calendar1 && calendar2);
+        ready = true;
     }
 
     Connection &db() { return f.main.数据库连接1; }
+    // `count` visits stored at once, with numbered names over late May 2018.
+    void storeNumberedVisits(int count) {
+        QVERIFY(db().execute(
+            QStringLiteral(
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                "insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) "
+                "select substr('王李张刘陈杨', i % 6 + 1, 1) || i, '男', '30', "
+                "'2018-05-' || (i % 28 + 10), '未结算', '处方' from n"),
+            {count}));
+    }
     QLineEdit *edit(const QString &name) const { return w->findChild<QLineEdit *>(name); }
     QPushButton *button(const QString &name) const { return w->findChild<QPushButton *>(name); }
-    void click(const QString &buttonName) const {
-        QTest::mouseClick(button(buttonName), Qt::LeftButton);
-    }
+    void click(const QString &buttonName) const { clickButton(w, buttonName); }
 
     static void type(QWidget *widget, const QString &text) { TypeText(widget, text); }
     static void replaceText(QLineEdit *box, const QString &text) { ReplaceText(box, text); }
@@ -137,4 +147,5 @@ public:
     QPlainTextEdit *card = nullptr;
     QCalendarWidget *calendar1 = nullptr;
     QCalendarWidget *calendar2 = nullptr;
+    bool ready = false; // every step of the set-up passed
 };

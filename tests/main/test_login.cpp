@@ -8,6 +8,7 @@
 #include "clinic/util/paths.h"
 #include "clinic/util/window_helpers.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/other_copy.h"
 
 #include <QApplication>
@@ -107,8 +108,7 @@ void TestLogin::formControls_data() {
 }
 
 void TestLogin::formControls() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(QString, family);
     QFETCH(int, fontPixels);
     QFETCH(bool, bold);
@@ -250,6 +250,7 @@ void TestLogin::startWhileAnotherCopyWrites() {
     bool started = false;
     {
         OtherCopy other;
+        QVERIFY(other.ready);
         if (releaseAfterMs >= 0)
             other.releaseAfter(std::chrono::milliseconds(releaseAfterMs));
         started = main.startClinic();

@@ -9,6 +9,7 @@
 #include "clinic/util/window_helpers.h"
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_root.h"
 
@@ -136,8 +137,7 @@ void TestMainWindow::formControls_data() {
 // The form as it stands before the start-up sizes it: positions, captions, fonts, colours
 // (0 where the form gives none; a label without a background is transparent).
 void TestMainWindow::formControls() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(QString, caption);
     QFETCH(int, fontPixels);
     QFETCH(quint32, text);

@@ -7,9 +7,12 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/util/window_helpers.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/fixed_system_lists.h"
+#include "tests/support/list_items.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_controls.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -55,12 +58,7 @@ public:
     }
     QLineEdit *edit(const QString &name) const { return control<QLineEdit>(name); }
     QComboBox *combo(const QString &name) const { return control<QComboBox>(name); }
-    QStringList items(const QString &name) const {
-        QStringList texts;
-        for (int i = 0; i < combo(name)->count(); ++i)
-            texts << combo(name)->itemText(i);
-        return texts;
-    }
+    QStringList items(const QString &name) const { return itemsOf(combo(name)); }
     // The text a box shows: an edit box's text, a combo box's selected item.
     QString shown(const QString &name) const {
         if (auto *box = w->findChild<QComboBox *>(name))
@@ -73,9 +71,7 @@ public:
             texts[column] = shown(box);
         return texts;
     }
-    void click(const QString &button) const {
-        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-    }
+    void click(const QString &button) const { clickButton(w, button); }
     void changePassword(const QString &oldPassword, const QString &newPassword) const {
         ReplaceText(edit(QStringLiteral("编辑框1")), oldPassword);
         ReplaceText(edit(QStringLiteral("编辑框2")), newPassword);
@@ -203,9 +199,8 @@ void TestSettingsWindow::controls_data() {
 }
 
 void TestSettingsWindow::controls() {
-    QFETCH(QString, name);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(QString, container);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(QString, over);
     ClinicFixture f;
@@ -369,7 +364,7 @@ void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes() {
     {
         std::optional<OtherCopy> other;
         if (otherCopyHolds)
-            other.emplace(OtherCopy::Lock::Writing);
+            QVERIFY(other.emplace(OtherCopy::Lock::Writing).ready);
         s.click(QStringLiteral("按钮2"));
     }
     QCOMPARE(f.dialogs.messages.size(), 1);
@@ -452,6 +447,7 @@ void TestSettingsWindow::anUnreadSettingsRowIsSaidAndNothingIsWritten() {
     const ColumnTexts before = storedRow(f);
     f.main.数据库连接1.setBusyTimeout(100);
     std::optional<OtherCopy> other(std::in_place);
+    QVERIFY(other->ready);
     Settings s(f);
     other.reset();
     QCOMPARE(f.dialogs.texts(),

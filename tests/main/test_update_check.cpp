@@ -2,7 +2,8 @@
 // The version check and the carried updater, run on the real program copied into a
 // temporary program folder, against an update server on 127.0.0.1.
 #include "clinic/platform/http_read.h"
-#include "tests/main/loopback_http_server.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/http_test_server.h"
 #include "tests/support/temp_root.h"
 
 #include <QElapsedTimer>
@@ -16,11 +17,6 @@ namespace {
 
 const QString BuiltBinDir = qEnvironmentVariable("KORVAN_TEST_BINARY_DIR") + QStringLiteral("/bin");
 const QByteArray FakeUpdater = "#!/bin/sh\necho started > \"$(dirname \"$0\")/update-started\"\n";
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A program folder holding a copy of the clinic program and, when asked, a fake updater
 // that leaves a mark when it is started.
@@ -101,22 +97,22 @@ void TestUpdateCheck::initTestCase() {
 }
 
 void TestUpdateCheck::readsOnlySuccessfulAnswers() {
-    LoopbackHttpServer server;
+    HttpTestServer server;
     server.setAnswer("/down/bl.txt", {200, "1\r\n"});
     server.setAnswer("/gone", {500, "1"});
     const QString base = QStringLiteral("http://") + server.address();
     QCOMPARE(Http::read(base + QStringLiteral("/down/bl.txt"), 3000, 100), QByteArray("1\r\n"));
     QCOMPARE(Http::read(base + QStringLiteral("/missing"), 3000, 100), std::nullopt);
     QCOMPARE(Http::read(base + QStringLiteral("/gone"), 3000, 100), std::nullopt);
-    QCOMPARE(Http::read(QStringLiteral("http://") + LoopbackHttpServer::unusedAddress() +
+    QCOMPARE(Http::read(QStringLiteral("http://") + HttpTestServer::unusedAddress() +
                             QStringLiteral("/down/bl.txt"),
                         3000, 100),
              std::nullopt);
 }
 
 void TestUpdateCheck::readGivesUpAfterTimeout() {
-    LoopbackHttpServer server;
-    server.setAnswer("/down/bl.txt", {200, {}, true});
+    HttpTestServer server;
+    server.setAnswer("/down/bl.txt", {.status = 200, .body = {}, .silent = true});
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(Http::read(QStringLiteral("http://%1/down/bl.txt").arg(server.address()), 300, 100),
@@ -126,8 +122,9 @@ void TestUpdateCheck::readGivesUpAfterTimeout() {
 
 // A server that never ends its answer: the read keeps one byte past the limit and stops.
 void TestUpdateCheck::endlessAnswerIsCutShort() {
-    LoopbackHttpServer server;
-    server.setAnswer("/down/bl.txt", {200, QByteArray(1000, '1'), false, true});
+    HttpTestServer server;
+    server.setAnswer("/down/bl.txt",
+                     {.status = 200, .body = QByteArray(1000, '1'), .endless = true});
     const auto body =
         Http::read(QStringLiteral("http://%1/down/bl.txt").arg(server.address()), 3000, 4096);
     QVERIFY(body);
@@ -138,7 +135,7 @@ void TestUpdateCheck::endlessAnswerIsCutShort() {
 // An https:// server is spoken to in TLS: a plain HTTP server on that port gets a TLS
 // handshake, not a request, and nothing is read from it.
 void TestUpdateCheck::httpsServerIsReadOverTls() {
-    LoopbackHttpServer server;
+    HttpTestServer server;
     server.setAnswer("/down/bl.txt", {200, "1"});
     QCOMPARE(Http::read(QStringLiteral("https://%1/down/bl.txt").arg(server.address()), 3000, 100),
              std::nullopt);
@@ -178,12 +175,11 @@ void TestUpdateCheck::versionDecidesHandover() {
     QFETCH(bool, handsOver);
     QFETCH(bool, endless);
     TempRoot root;
-    LoopbackHttpServer server;
+    HttpTestServer server;
     if (status == 200)
-        server.setAnswer("/down/bl.txt", {status, version, false, endless});
+        server.setAnswer("/down/bl.txt", {.status = status, .body = version, .endless = endless});
     ProgramFolder folder(true);
-    QProcess *process =
-        folder.run(serverUp ? server.address() : LoopbackHttpServer::unusedAddress());
+    QProcess *process = folder.run(serverUp ? server.address() : HttpTestServer::unusedAddress());
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process->exitCode(), 0);
     if (serverUp)
@@ -205,20 +201,20 @@ void TestUpdateCheck::missingUpdaterIsWrittenFromTheBuild() {
     QProcess *process = folder.run({});
     QCOMPARE(process->exitCode(), 0);
     QVERIFY(folder.loginShown());
-    const QByteArray built = readAll(BuiltBinDir + QStringLiteral("/update"));
+    const QByteArray built = readFile(BuiltBinDir + QStringLiteral("/update"));
     QVERIFY(built.size() > 10000);
-    QCOMPARE(readAll(folder.updater()), built);
+    QCOMPARE(readFile(folder.updater()), built);
     QVERIFY(QFileInfo(folder.updater()).isExecutable());
 }
 
 void TestUpdateCheck::existingUpdaterIsNeverRewritten() {
     TempRoot root;
-    LoopbackHttpServer server;
+    HttpTestServer server;
     server.setAnswer("/down/bl.txt", {200, "2"});
     ProgramFolder folder(true);
     folder.run(server.address());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.updaterMark()), 5000);
-    QCOMPARE(readAll(folder.updater()), FakeUpdater);
+    QCOMPARE(readFile(folder.updater()), FakeUpdater);
 }
 
 // The updater starts the clinic again with its argument after an attempt: that start goes
@@ -226,7 +222,7 @@ void TestUpdateCheck::existingUpdaterIsNeverRewritten() {
 // in turn for ever.
 void TestUpdateCheck::startByTheUpdaterSkipsTheCheck() {
     TempRoot root;
-    LoopbackHttpServer server;
+    HttpTestServer server;
     server.setAnswer("/down/bl.txt", {200, "2"});
     ProgramFolder folder(true);
     QProcess *process = folder.run(server.address(), {QStringLiteral("--after-update")});
@@ -238,7 +234,7 @@ void TestUpdateCheck::startByTheUpdaterSkipsTheCheck() {
 
 void TestUpdateCheck::updaterThatCannotStartIsReportedAndTheLoginFollows() {
     TempRoot root;
-    LoopbackHttpServer server;
+    HttpTestServer server;
     server.setAnswer("/down/bl.txt", {200, "2"});
     ProgramFolder folder(true, false);
     QProcess *process = folder.run(server.address());

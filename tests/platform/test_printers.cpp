@@ -31,6 +31,7 @@ class TestPrinters : public QObject {
 private slots:
     void pdfJobIsOneA5PortraitPageNamedByNumberAndKind() {
         PdfFolder folder;
+        QVERIFY(folder.ready);
         RecordingDialogs dialogs;
         QtPrinter printer;
         printer.beginJob({kA5, QStringLiteral("20260370012"), QStringLiteral("处方笺")});
@@ -52,6 +53,7 @@ private slots:
 
     void aSecondPrintoutOfTheSameNameKeepsTheFirst() {
         PdfFolder folder;
+        QVERIFY(folder.ready);
         QtPrinter printer;
         for (const QString &word : {QStringLiteral("First"), QStringLiteral("Second")}) {
             printer.beginJob({kA5, QStringLiteral("20260370001"), QStringLiteral("输液注射卡")});
@@ -69,6 +71,7 @@ private slots:
     // Positions in tenths of a millimetre; line breaks and line ends return to the x last set.
     void textLandsWhereTheModelPutsIt() {
         PdfFolder folder;
+        QVERIFY(folder.ready);
         QtPrinter printer;
         printer.beginJob({kA5, QStringLiteral("1"), QStringLiteral("layout")});
         printer.setFontFace(QStringLiteral("DejaVu Sans"));
@@ -110,6 +113,7 @@ private slots:
 
     void aFolderThatCannotBeWrittenGivesNoFileAndSaysWhere() {
         const PdfFolder unwritable(PdfFolder::Unwritable);
+        QVERIFY(unwritable.ready);
         const QString folder = unwritable.path();
         RecordingDialogs dialogs;
         QtPrinter printer;
@@ -124,6 +128,7 @@ private slots:
 
     void windowsFacesPrintInNotoCjk() {
         PdfFolder folder;
+        QVERIFY(folder.ready);
         QtPrinter printer;
         printer.beginJob({kA5, QStringLiteral("1"), QStringLiteral("faces")});
         printer.setFontFace(QStringLiteral("微软雅黑"));
@@ -140,6 +145,7 @@ private slots:
     // A job that sets no font prints in the font the previous job left behind.
     void theFontOutlivesTheJob() {
         PdfFolder folder;
+        QVERIFY(folder.ready);
         QtPrinter printer;
         printer.beginJob({kA5, QStringLiteral("1"), QStringLiteral("first")});
         printer.setFontFace(QStringLiteral("微软雅黑"));

@@ -40,6 +40,7 @@ public:
         QVERIFY(w != nullptr);
         f.main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        ready = true;
     }
 
     Connection &db() { return f.main.数据库连接1; }
@@ -87,4 +88,5 @@ public:
 
     ClinicFixture f;
     MedicineWindow *w = nullptr;
+    bool ready = false; // every step of the set-up passed
 };

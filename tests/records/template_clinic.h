@@ -10,6 +10,9 @@
 #include "clinic/ui/app_globals.h"
 #include "clinic/ui/tab_control.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/list_items.h"
+#include "tests/support/typing.h"
+#include "tests/support/window_controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,12 +58,7 @@ public:
     }
 
     Connection &db() { return f.main.数据库连接1; }
-    template <typename T> T *control(const QString &name) const {
-        T *found = w->findChild<T *>(name);
-        if (found == nullptr)
-            qWarning("no control %s", qPrintable(name));
-        return found;
-    }
+    template <typename T> T *control(const QString &name) const { return ::control<T>(w, name); }
     QLineEdit *edit(const QString &name) const { return control<QLineEdit>(name); }
     ItemListBox *list(const QString &name) const { return control<ItemListBox>(name); }
     QComboBox *typeBox() const { return control<QComboBox>(QStringLiteral("组合框_模板类型")); }
@@ -70,9 +68,7 @@ public:
     QLineEdit *nameBox() const { return edit(QStringLiteral("编辑框_名称")); }
     ItemListBox *templateList() const { return list(QStringLiteral("列表框_组套")); }
 
-    void click(const QString &buttonName) const {
-        QTest::mouseClick(control<QPushButton>(buttonName), Qt::LeftButton);
-    }
+    void click(const QString &buttonName) const { clickButton(w, buttonName); }
     // Clicks the tab with the given index, as a user does.
     void clickTab(int index) const {
         QTabBar *bar = w->选择夹->tabBar();
@@ -93,30 +89,14 @@ public:
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     }
-    static QStringList texts(const ItemListBox *list) {
-        QStringList all;
-        for (int row = 0; row < list->count(); ++row)
-            all << list->itemText(row);
-        return all;
-    }
+    static QStringList texts(const ItemListBox *list) { return itemsOf(list); }
 
     // Types text key by key, as an input method commits Chinese characters; '\n' is Return.
     static void type(QWidget *widget, const QString &text) {
         widget->setFocus();
-        for (QChar ch : text) {
-            if (ch == u'\n')
-                QTest::keyClick(widget, Qt::Key_Return);
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
-                                    Qt::NoModifier);
-        }
+        TypeText(widget, text);
     }
-    static void replaceText(QLineEdit *box, const QString &text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        type(box, text);
-    }
+    static void replaceText(QLineEdit *box, const QString &text) { ReplaceText(box, text); }
     void replaceContent(const QString &text) const {
         contentBox()->clear();
         type(contentBox(), text);

@@ -9,6 +9,8 @@
 #include "clinic/records/workbook_reader.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/xls_writer.h"
+#include "tests/support/fixture_path.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/temp_root.h"
 
@@ -20,21 +22,8 @@
 
 namespace {
 
-QString fixture(const QString &name) {
-    return qEnvironmentVariable("KORVAN_TEST_SOURCE_DIR") +
-           QStringLiteral("/tests/records/fixtures/") + name;
-}
-
 // A freshly written clinic database with its connection and recordset.
-struct Clinic {
-    TempRoot root;
-    Connection connection;
-    Recordset recordset;
-    Clinic() {
-        DatabaseTemplate::writeOutIfMissing();
-        connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
-        recordset.bind(&connection);
-    }
+struct Clinic : FreshDatabase {
     // The stored rows of that name: yaoname, yongfa, danwei, danjia, douwei, ping, fenlei.
     QList<QStringList> medicines(const QString &name) {
         QList<QStringList> rows;
@@ -83,8 +72,8 @@ private slots:
              QStringLiteral("西成药·其他")}));
         const int before = clinic.count();
 
-        const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
-                                                     fixture(QStringLiteral("import_rows.xlsx")));
+        const DrugImport import = importDrugWorkbook(
+            clinic.connection, clinic.recordset, fixturePath(QStringLiteral("import_rows.xlsx")));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
         QCOMPARE(import.inserted, 4);
         QCOMPARE(import.present, 3);
@@ -194,7 +183,7 @@ private slots:
     void readsToTheLastUsedRow() {
         Clinic clinic;
         const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
-                                                     fixture(QStringLiteral("from_row3.xlsx")));
+                                                     fixturePath(QStringLiteral("from_row3.xlsx")));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
         QCOMPARE(import.rows, 5);
         for (const char *name : {"头孢克肟片 0.1g", "氯雷他定片 10mg", "奥美拉唑肠溶胶囊 20mg"})
@@ -260,7 +249,7 @@ private slots:
         Clinic clinic;
         const int before = clinic.count();
         const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset,
-                                                     fixture(QStringLiteral("long_name.xlsx")));
+                                                     fixturePath(QStringLiteral("long_name.xlsx")));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
         QCOMPARE(import.inserted, 2);
         QCOMPARE(clinic.count(), before + 2);
@@ -276,7 +265,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("text named .xlsx") << "list.xlsx" << QByteArray("阿莫西林,盒\n")
                                           << QStringLiteral("无法读取文件：文件不是 Excel 工作簿");
-        QFile encrypted(fixture(QStringLiteral("encrypted.xls")));
+        QFile encrypted(fixturePath(QStringLiteral("encrypted.xls")));
         QVERIFY(encrypted.open(QIODevice::ReadOnly));
         QTest::newRow("encrypted") << "encrypted.xls" << encrypted.readAll()
                                    << QStringLiteral("无法读取文件：工作簿有密码保护");
@@ -322,6 +311,7 @@ private slots:
         DrugImport import;
         {
             OtherCopy other(OtherCopy::Lock::Writing);
+            QVERIFY(other.ready);
             if (releaseAfterMs >= 0)
                 other.releaseAfter(std::chrono::milliseconds(releaseAfterMs));
             import = importDrugRows(clinic.connection, clinic.recordset, cells);

@@ -5,6 +5,7 @@
 #include "clinic/desk/prescription_window.h"
 #include "tests/records/template_clinic.h"
 #include "tests/support/item_list_clicks.h"
+#include "tests/support/press_in.h"
 
 namespace {
 
@@ -48,11 +49,6 @@ QStringList storedNames(TemplateClinic &clinic, const Lookup &lookup) {
 struct LookupClinic : TemplateClinic {
     explicit LookupClinic(const QStringList &names) : TemplateClinic({}, names, names) {}
 };
-
-void pressIn(QWidget *field) {
-    QTest::mousePress(field, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(5, 5));
-}
 
 } // namespace
 

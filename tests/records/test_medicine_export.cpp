@@ -3,6 +3,7 @@
 // sees when the file cannot be written.
 #include "clinic/util/gbk.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,17 +45,6 @@ QByteArray worksheet(const QList<QStringList> &table) {
     return bytes + numbers({0x000A, 0});
 }
 
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 const CatalogueRows kTwoRows = {
     {"甘草", "", "g", "0.08", "C4", "中药"},
     {"阿莫西林胶囊 0.25g", "口服", "盒", "6.5", "", "西成药·抗生素"},
@@ -69,6 +59,7 @@ private slots:
     // The titles first, then the shown rows; an empty cell is a BLANK record.
     void writesTheShownGrid() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("目录.xls"));
         c.f.dialogs.fileAnswers << path;
@@ -96,6 +87,7 @@ private slots:
         MedicineCatalogue c({{"鱼油 1g", "口服 😀", "瓶", "58", "", "西成药·其他"},
                              {"人参 10g", "口服", "盒", "99", "한1", "中药"},
                              {"甘草", "", "g", "0.08", "C4", "中药"}});
+        QVERIFY(c.ready);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("目录.xls"));
         c.f.dialogs.fileAnswers << path;
@@ -122,6 +114,7 @@ private slots:
         QFETCH(QString, proposed);
         QFETCH(int, rows);
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         TypeText(c.w->编辑框_查询, search);
         QTemporaryDir dir;
         const QString path = dir.filePath(proposed);
@@ -141,6 +134,7 @@ private slots:
 
     void cancelWritesNothingAndSaysNothing() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         QTest::mouseClick(c.w->按钮_导出, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.saveDialogs.size(), 1);
         QVERIFY(c.f.dialogs.messages.isEmpty());
@@ -148,6 +142,7 @@ private slots:
 
     void existingFileIsReplacedEntirely() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         TypeText(c.w->编辑框_查询, QStringLiteral("xyz"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("old.xls"));
@@ -171,6 +166,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, reason);
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         c.f.dialogs.fileAnswers << path;
         QTest::mouseClick(c.w->按钮_导出, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(),
@@ -182,6 +178,7 @@ private slots:
     // half-written file is left in the folder.
     void writeFailingPartWayKeepsTheOldFile() {
         MedicineCatalogue c(kTwoRows);
+        QVERIFY(c.ready);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("数据共2条.xls"));
         writeFile(path, "previous export");

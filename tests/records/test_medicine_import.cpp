@@ -3,19 +3,11 @@
 // export read back, and what a user sees for a file that cannot be read or rows refused.
 #include "clinic/util/paths.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/fixture_path.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-namespace {
-
-QString fixture(const QString &name) {
-    return qEnvironmentVariable("KORVAN_TEST_SOURCE_DIR") +
-           QStringLiteral("/tests/records/fixtures/") + name;
-}
-
-} // namespace
 
 class TestMedicineImport : public QObject {
     Q_OBJECT
@@ -23,6 +15,7 @@ class TestMedicineImport : public QObject {
 private slots:
     void cancelChangesNothing() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         const CatalogueRows before = c.storedRows();
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.openDialogs.size(), 1);
@@ -36,7 +29,8 @@ private slots:
     // sheet's rows that were present do not show twice, and nothing is said.
     void importedRowsShowInTheGrid() {
         MedicineCatalogue c;
-        c.f.dialogs.fileAnswers << fixture(QStringLiteral("import_rows.xlsx"));
+        QVERIFY(c.ready);
+        c.f.dialogs.fileAnswers << fixturePath(QStringLiteral("import_rows.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QVERIFY(c.f.dialogs.messages.isEmpty());
         const QStringList shown = c.shownNames();
@@ -52,6 +46,7 @@ private slots:
     void ownExportComesBackShifted() {
         MedicineCatalogue c({{"甘草", "", "g", "0.08", "C4", "中药"},
                              {"维生素C片 100mg", "口服", "瓶", "2", "E1", "西成药·维生素激素"}});
+        QVERIFY(c.ready);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("数据共2条.xls"));
         c.f.dialogs.fileAnswers << file << file;
@@ -73,6 +68,7 @@ private slots:
     // A file that cannot be read is named with its reason; the grid keeps what it showed.
     void unreadableFileKeepsTheGrid() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         ReplaceText(c.w->编辑框_查询, QStringLiteral("zsy"));
         const QStringList shown = c.shownNames();
         QCOMPARE(shown.size(), 2);
@@ -93,7 +89,8 @@ private slots:
 
     void refusedRowsAreNamed() {
         MedicineCatalogue c;
-        c.f.dialogs.fileAnswers << fixture(QStringLiteral("long_name.xlsx"));
+        QVERIFY(c.ready);
+        c.f.dialogs.fileAnswers << fixturePath(QStringLiteral("long_name.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(),
                  QStringList{QStringLiteral("1 行未能导入：\n第 2 行：药物名称超过 255 个字符")});

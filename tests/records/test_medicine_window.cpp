@@ -3,6 +3,8 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/ui/app_globals.h"
 #include "tests/records/medicine_catalogue.h"
+#include "tests/support/control_inventory.h"
+#include "tests/support/list_items.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 
@@ -25,13 +27,6 @@ const QStringList kCategories = {"西成药·抗生素", "西成药·输液",   
                                  "西成药·外用",   "西成药·中成药",   "西成药·其他",
                                  "中药",          "收费项目",        "用法"};
 
-QStringList itemsOf(const QComboBox *box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
 } // namespace
 
 class TestMedicineWindow : public QObject {
@@ -44,7 +39,7 @@ private slots:
     void controlsAsDesigned_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QRect>("at");
+        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
         const auto row = [](const char *name, const char *kind, QRect at, const char *text) {
             QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(kind) << at
@@ -95,11 +90,11 @@ private slots:
         row("标签19", "QLabel", {1009, 733, 184, 24}, "2粒 每日3次 口服");
     }
     void controlsAsDesigned() {
-        QFETCH(QString, name);
+        const auto [name, at] = inventoryRow();
         QFETCH(QString, kind);
-        QFETCH(QRect, at);
         QFETCH(QString, text);
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         auto *widget = c.w->findChild<QWidget *>(name);
         QVERIFY2(widget != nullptr, qPrintable(name));
         QCOMPARE(widget->parentWidget(), c.w);
@@ -117,6 +112,7 @@ private slots:
 
     void listsAndSelectionsAtStart() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QCOMPARE(c.w->size(), QSize(1300, 800));
         QCOMPARE(itemsOf(c.w->组合框_查), QStringList{"西成药·全部"} + kCategories);
         QCOMPARE(c.w->组合框_查->currentIndex(), 0);
@@ -148,6 +144,7 @@ private slots:
     // The grid opens with every row, each cell from its column, in table order.
     void gridShowsTheCatalogueAtStart() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         ReportList *grid = c.w->超级列表框1;
         QCOMPARE(grid->rowCount(), int(kSmallCatalogue.size()));
         QCOMPARE(grid->selectedRow(), -1);
@@ -221,6 +218,7 @@ private slots:
         QFETCH(QString, shownCategory);
         QFETCH(bool, categoryEnabled);
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         if (!radio.isEmpty())
             QTest::mouseClick(c.w->findChild<QRadioButton *>(radio), Qt::LeftButton);
         if (picked >= 0) {
@@ -258,6 +256,7 @@ private slots:
         for (const QString &category : kCategories)
             rows.append({category, "", "盒", "1", "", category});
         MedicineCatalogue c(rows);
+        QVERIFY(c.ready);
         if (western)
             QTest::mouseClick(c.w->单选框_西成药, Qt::LeftButton);
         c.w->组合框_查->setCurrentIndex(item);
@@ -286,6 +285,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, message);
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QVERIFY(c.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON yaopin "
                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                    .arg(operation)));
@@ -317,11 +317,13 @@ private slots:
         QFETCH(bool, othersRead);
         QFETCH(QString, message);
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         c.db().setBusyTimeout(200);
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
         ReplaceText(c.w->编辑框_name, QStringLiteral("炙甘草"));
         {
             OtherCopy other(othersRead ? OtherCopy::Lock::Writing : OtherCopy::Lock::Everything);
+            QVERIFY(other.ready);
             QTest::mouseClick(c.w->findChild<QPushButton *>(button), Qt::LeftButton);
         }
         QCOMPARE(c.f.dialogs.texts(), QStringList{message});
@@ -333,6 +335,7 @@ private slots:
     // 西成药 enables the category box again after 中药 disabled it.
     void radioButtonsSwitchTheCategoryBox() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QTest::mouseClick(c.w->单选框_中药, Qt::LeftButton);
         QVERIFY(!c.w->组合框_查->isEnabled());
         QTest::mouseClick(c.w->单选框_西成药, Qt::LeftButton);
@@ -380,6 +383,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, stored);
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         TypeText(c.w->编辑框_name, name);
         TypeText(c.w->编辑框_liang, packSize);
         TypeText(c.w->编辑框_yongfa, QStringLiteral("口服"));
@@ -416,6 +420,7 @@ private slots:
     // The reload after an add lists by the search box only, whatever radio button is checked.
     void addReloadsByTheSearchBoxOnly() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QTest::mouseClick(c.w->单选框_用法, Qt::LeftButton);
         QCOMPARE(c.shownNames().size(), 1);
         TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
@@ -459,6 +464,7 @@ private slots:
         CatalogueRows rows = kSmallCatalogue;
         rows.append({stored, "口服", "盒", "9", "E1", "西成药·消化"});
         MedicineCatalogue c(rows);
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(stored));
         QCOMPARE(c.w->编辑框_name->text(), name);
         QCOMPARE(c.w->编辑框_liang->text(), packSize);
@@ -488,6 +494,7 @@ private slots:
         CatalogueRows rows = kSmallCatalogue;
         rows.append({"碘伏 100ml", "外用", "瓶装", "4", "", "消毒"});
         MedicineCatalogue c(rows);
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(QStringLiteral("碘伏 100ml")));
         QCOMPARE(c.w->组合框_danwei->currentText(), QStringLiteral("瓶装"));
         QCOMPARE(c.w->组合框_fenlei->currentText(), QStringLiteral("消毒"));
@@ -507,6 +514,7 @@ private slots:
         CatalogueRows rows = kSmallCatalogue;
         rows.append({"甘草", "", "g", "0.08", "C4", "中药"});
         MedicineCatalogue c(rows);
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
         ReplaceText(c.w->编辑框_douwei, QStringLiteral("C9"));
         // Selecting by code, without the row-selected event's copy into the fields.
@@ -526,6 +534,7 @@ private slots:
 
     void modifyWithoutSelectionAfterAReload() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
         c.w->ReloadDrugList();
         QCOMPARE(c.w->超级列表框1->selectedRow(), -1);
@@ -540,6 +549,7 @@ private slots:
     // Initials typed into 编辑框_ping are stored, until the name changes again.
     void typedInitialsOverrideUntilTheNameChanges() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(QStringLiteral("甘草")));
         ReplaceText(c.w->编辑框_ping, QStringLiteral("gancao"));
         QTest::mouseClick(c.w->按钮_修改, Qt::LeftButton);
@@ -555,6 +565,7 @@ private slots:
         CatalogueRows rows = kSmallCatalogue;
         rows.append({"黄芪 ", "", "g", "0.2", "C5", "中药"});
         MedicineCatalogue c(rows);
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(QStringLiteral("黄芪 ")));
         QTest::mouseClick(c.w->按钮_删除, Qt::LeftButton);
         QVERIFY(c.f.dialogs.messages.isEmpty());
@@ -572,6 +583,7 @@ private slots:
     // A right-click shows the menu also without a selected row; its items then answer.
     void popupMenuWithoutSelection() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         ReportList *grid = c.w->超级列表框1;
         const QPoint below = grid->viewport()->rect().bottomLeft() + QPoint(20, -20);
         QContextMenuEvent click(QContextMenuEvent::Mouse, below,
@@ -587,6 +599,7 @@ private slots:
 
     void popupMenuItemsOnASelectedRow() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(QStringLiteral("注射费 ")));
         c.w->ClearDrugFields();
         c.w->菜单1->actions()[0]->trigger();
@@ -600,6 +613,7 @@ private slots:
     // 清空 empties the six edit boxes and leaves the rest.
     void clearEmptiesTheEditBoxes() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         QVERIFY(c.clickRow(QStringLiteral("阿莫西林胶囊 0.25g")));
         QTest::mouseClick(c.w->按钮_清空, Qt::LeftButton);
         for (QLineEdit *field : {c.w->编辑框_name, c.w->编辑框_liang, c.w->编辑框_yongfa,
@@ -641,6 +655,7 @@ private slots:
         QFETCH(int, selected);
         QFETCH(QString, after);
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         auto *box = c.w->findChild<QLineEdit *>(field);
         box->setFocus();
         TypeText(box, before);
@@ -657,15 +672,14 @@ private slots:
     // The desk reads the catalogue when it opens.
     void deskOffersWhatWasAdded() {
         MedicineCatalogue c;
+        QVERIFY(c.ready);
         TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
         TypeText(c.w->编辑框_liang, QStringLiteral("100ml"));
         QTest::mouseClick(c.w->按钮_添加, Qt::LeftButton);
         auto *desk = c.f.main.switchToWorkWindow(WorkWindowKind::Prescription);
         ClinicFixture::settle();
         auto *medicines = desk->findChild<ItemListBox *>(QStringLiteral("列表框_药品"));
-        QStringList offered;
-        for (int row = 0; row < medicines->count(); ++row)
-            offered << medicines->itemText(row);
+        const QStringList offered = itemsOf(medicines);
         QVERIFY(offered.contains(QStringLiteral("碘伏 100ml")));
     }
 

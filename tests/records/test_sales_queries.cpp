@@ -8,22 +8,15 @@
 #include "clinic/records/sales_queries.h"
 #include "clinic/util/gbk.h"
 #include "clinic/util/paths.h"
+#include "tests/support/fresh_database.h"
 #include "tests/support/temp_root.h"
 
 #include <QTest>
 
 namespace {
 
-struct StatisticsDatabase {
-    TempRoot root;
-    Connection connection;
-    Recordset recordset;
-    StatisticsDatabase() {
-        DatabaseTemplate::writeOutIfMissing();
-        connection.open(Paths::databaseFile(), ClinicSchema::databasePassword);
-        recordset.bind(&connection);
-        connection.execute(QStringLiteral("delete from yaopin"));
-    }
+struct StatisticsDatabase : FreshDatabase {
+    StatisticsDatabase() { connection.execute(QStringLiteral("delete from yaopin")); }
     // "date|total|prescription" per visit, in ID order.
     void addVisits(const QStringList &visits) {
         for (const QString &visit : visits)

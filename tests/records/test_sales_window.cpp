@@ -7,7 +7,9 @@
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/sales_window.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/other_copy.h"
+#include "tests/support/window_controls.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -51,11 +53,12 @@ public:
         w = f.open<SalesWindow>(WorkWindowKind::Sales);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        ready = true;
     }
 
     Connection &db() { return f.main.connection(); }
 
-    template <typename T> T *control(const QString &name) const { return w->findChild<T *>(name); }
+    template <typename T> T *control(const QString &name) const { return ::control<T>(w, name); }
 
     QStringList bars() const {
         QStringList texts;
@@ -77,6 +80,7 @@ public:
 
     ClinicFixture f;
     SalesWindow *w = nullptr;
+    bool ready = false; // every step of the set-up passed
 };
 
 void pressIn(QWidget *box) {
@@ -144,11 +148,11 @@ void TestSalesWindow::controls_data() {
 
 // Places are given within the tab control and hold once the tab control is laid out.
 void TestSalesWindow::controls() {
-    QFETCH(QString, name);
+    const auto [name, geometry] = inventoryRow();
     QFETCH(int, tab);
-    QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     SalesDesk s({});
+    QVERIFY(s.ready);
     QCOMPARE(s.w->size(), QSize(1300, 800));
     QCOMPARE(s.w->选择夹->geometry(), QRect(16, 11, 1272, 781));
     QCOMPARE(s.w->选择夹->tabText(0), "销售统计");
@@ -157,7 +161,7 @@ void TestSalesWindow::controls() {
     auto *widget = s.control<QWidget>(name);
     QVERIFY(widget);
     QVERIFY(widget->isVisible());
-    QCOMPARE(QRect(widget->mapTo(s.w->选择夹, QPoint()), widget->size()), geometry);
+    QCOMPARE(placeWithin(widget, s.w->选择夹), geometry);
     if (auto *button = qobject_cast<QPushButton *>(widget))
         QCOMPARE(button->text(), caption);
     if (auto *label = qobject_cast<QLabel *>(widget); label && !caption.isEmpty())
@@ -175,6 +179,7 @@ void TestSalesWindow::creationShowsTheLastTenDays() {
                  {daysAgo(3), "", ""},
                  {daysAgo(3), "7.25", ""},
                  {daysAgo(0), "30", ""}});
+    QVERIFY(s.ready);
     QCOMPARE(s.w->选择夹->currentIndex(), 0);
     QCOMPARE(s.w->编辑框_始->text(), daysAgo(10));
     QCOMPARE(s.w->编辑框_终->text(), daysAgo(0));
@@ -209,6 +214,7 @@ void TestSalesWindow::presets() {
                  {daysAgo(60), "4", ""},
                  {daysAgo(20), "5", ""},
                  {daysAgo(0), "6", ""}});
+    QVERIFY(s.ready);
     QTest::mouseClick(s.control<QPushButton>(button), Qt::LeftButton);
     QCOMPARE(s.w->编辑框_始->text(), daysAgo(days));
     QCOMPARE(s.w->编辑框_终->text(), daysAgo(0));
@@ -246,6 +252,7 @@ void TestSalesWindow::queryShowsTheTypedPeriod() {
                  {"2024-03-09", "9.99", ""},
                  {"2024-03-02", "10", ""},
                  {"2024-03-09", "3", ""}});
+    QVERIFY(s.ready);
     s.w->编辑框_始->setText(start);
     s.w->编辑框_终->setText(end);
     pressIn(s.w->编辑框_始);
@@ -259,6 +266,7 @@ void TestSalesWindow::queryShowsTheTypedPeriod() {
 
 void TestSalesWindow::visitTabPickPutsTheDateIntoThePressedBox() {
     SalesDesk s({});
+    QVERIFY(s.ready);
     const QString end = s.w->编辑框_终->text();
     pressIn(s.w->编辑框_始);
     QCOMPARE(s.w->月历1->geometry().bottomLeft() + QPoint(0, 1),
@@ -280,6 +288,7 @@ void TestSalesWindow::visitTabPickPutsTheDateIntoThePressedBox() {
 
 void TestSalesWindow::endBeforeStartTakesTheStartDate() {
     SalesDesk s({{"2024-03-05", "10", ""}});
+    QVERIFY(s.ready);
     s.w->编辑框_始->setText("2024-03-05");
     const QStringList barsBefore = s.bars();
     pressIn(s.w->编辑框_终);
@@ -293,6 +302,7 @@ void TestSalesWindow::endBeforeStartTakesTheStartDate() {
 
 void TestSalesWindow::usageTabCalendars() {
     SalesDesk s({});
+    QVERIFY(s.ready);
     s.w->选择夹->setCurrentIndex(1);
     pressIn(s.w->编辑框_始1);
     QVERIFY(s.w->月历3->isVisible());
@@ -317,6 +327,7 @@ void TestSalesWindow::tabSwitches() {
     SalesDesk s({{daysAgo(20), "5", "\r\n阿莫西林胶囊 0.25g×2盒\r\n"},
                  {"", "1", "\r\n无日期药 1g×1盒\r\n"}},
                 {"阿莫西林胶囊 0.25g×24粒=6.5"});
+    QVERIFY(s.ready);
     s.w->选择夹->setCurrentIndex(1);
     QCOMPARE(s.usageRows(), QStringList{"无日期药|1|盒||0"});
     QCOMPARE(s.w->编辑框_始->text(), daysAgo(10));
@@ -343,6 +354,7 @@ void TestSalesWindow::usageQuery() {
                  {"2024-03-04", "", "复方甘草片 100片×9瓶\r\n"}},
                 {"阿莫西林胶囊 0.25g×24粒=6.5", "维生素C片 0.1g×100片=0.5", "10%葡萄糖 250ml=3",
                  "10葡萄糖酸钙 10ml=2"});
+    QVERIFY(s.ready);
     s.w->选择夹->setCurrentIndex(1);
     s.w->编辑框_始1->setText("2024-3-1");
     s.w->编辑框_终1->setText("2024-03-03");
@@ -373,6 +385,7 @@ void TestSalesWindow::calendarsShowSevenDaysInACjkFace() {
 // the user is told why, instead of seeing a period without visits.
 void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
     SalesDesk s({{"2024-03-05", "10.25", ""}, {"2024-03-09", "9.99", ""}});
+    QVERIFY(s.ready);
     s.w->编辑框_始->setText("2024-03-01");
     s.w->编辑框_终->setText("2024-03-31");
     QTest::mouseClick(s.w->按钮_查询, Qt::LeftButton);
@@ -382,6 +395,7 @@ void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
     s.db().setBusyTimeout(100);
     {
         OtherCopy other;
+        QVERIFY(other.ready);
         QTest::mouseClick(s.w->按钮5, Qt::LeftButton);
     }
     QCOMPARE(s.f.dialogs.texts(), QStringList{"无法读取就诊记录：" + Connection::BusyMessage});
@@ -394,6 +408,7 @@ void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
 // is refused.
 void TestSalesWindow::aTypedStartIsReadAsADate() {
     SalesDesk s({});
+    QVERIFY(s.ready);
     s.w->编辑框_始->setText("2024/3/5");
     pressIn(s.w->编辑框_终);
     pickDate(s.w->月历1, QDate(2024, 3, 4));

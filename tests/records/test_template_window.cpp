@@ -3,7 +3,10 @@
 // and the template operations.
 #include "clinic/util/flash_window_frame.h"
 #include "tests/records/template_clinic.h"
+#include "tests/support/control_inventory.h"
+#include "tests/support/list_items.h"
 #include "tests/support/other_copy.h"
+#include "tests/support/shown_text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -80,9 +83,8 @@ private slots:
         row("按钮9删除诊断", 2, {576, 228, 80, 32}, "删除");
     }
     void controlsSitOnTheirTabs() {
-        QFETCH(QString, name);
+        const auto [name, geometry] = inventoryRow();
         QFETCH(int, tab);
-        QFETCH(QRect, geometry);
         QFETCH(QString, caption);
         TemplateClinic clinic;
         QVERIFY(clinic.ready);
@@ -94,19 +96,8 @@ private slots:
         QVERIFY(control);
         QVERIFY(tabs->widget(tab)->isAncestorOf(control));
         QVERIFY(control->isVisible());
-        QCOMPARE(QRect(control->mapTo(tabs, QPoint(0, 0)), control->size()), geometry);
-        QString shown;
-        if (auto *label = qobject_cast<QLabel *>(control))
-            shown = label->text();
-        else if (auto *button = qobject_cast<QPushButton *>(control))
-            shown = button->text();
-        else if (auto *combo = qobject_cast<QComboBox *>(control))
-            shown = combo->currentText();
-        else if (auto *edit = qobject_cast<QLineEdit *>(control))
-            shown = edit->text();
-        else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
-            shown = text->toPlainText();
-        QCOMPARE(shown, caption);
+        QCOMPARE(placeWithin(control, tabs), geometry);
+        QCOMPARE(shownText(control), caption);
     }
 
     void windowHasItsTabsAndTypes() {
@@ -118,10 +109,8 @@ private slots:
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
         QCOMPARE(captions, (QStringList{"模板管理", "常用地址维护", "诊断名称维护"}));
-        QStringList types;
-        for (int i = 0; i < clinic.typeBox()->count(); ++i)
-            types << clinic.typeBox()->itemText(i);
-        QCOMPARE(types, (QStringList{"请选择", "个人组套", "中药方剂", "病例模板"}));
+        QCOMPARE(itemsOf(clinic.typeBox()),
+                 (QStringList{"请选择", "个人组套", "中药方剂", "病例模板"}));
     }
 
     void pendingTextIsShownAtEveryOpening() {
@@ -407,6 +396,7 @@ private slots:
         clinic.db().setBusyTimeout(100);
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             TemplateClinic::clickItem(clinic.templateList(), 0);
         }
         const QString reason = Connection::BusyMessage;

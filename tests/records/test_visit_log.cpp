@@ -7,8 +7,10 @@
 #include "clinic/records/visit_log_window.h"
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
+#include "tests/support/control_inventory.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
+#include "tests/support/window_controls.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -59,14 +61,11 @@ public:
         count = w->findChild<QLabel *>(QStringLiteral("标签1"));
         selectAll = w->findChild<QCheckBox *>(QStringLiteral("全选项"));
         QVERIFY(list && calendar && start && end && count && selectAll);
+        ready = true;
     }
 
     Connection &db() { return f.main.数据库连接1; }
-    void click(const char *buttonName) const {
-        auto *button = w->findChild<QPushButton *>(QString::fromUtf8(buttonName));
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void click(const char *buttonName) const { clickButton(w, QString::fromUtf8(buttonName)); }
     void query(const QString &from, const QString &to) const {
         start->setText(from);
         end->setText(to);
@@ -114,6 +113,7 @@ public:
 
     ClinicFixture f;
     VisitLogWindow *w = nullptr;
+    bool ready = false; // every step of the set-up passed
     ReportList *list = nullptr;
     QCalendarWidget *calendar = nullptr;
     QLineEdit *start = nullptr;
@@ -137,7 +137,7 @@ class TestVisitLog : public QObject {
 private slots:
     void controlsStandWhereTheyShould_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("visible");
         const struct {
@@ -167,11 +167,11 @@ private slots:
                                   << c.visible;
     }
     void controlsStandWhereTheyShould() {
-        QFETCH(QString, name);
-        QFETCH(QRect, place);
+        const auto [name, place] = inventoryRow();
         QFETCH(QString, caption);
         QFETCH(bool, visible);
         VisitLog log;
+        QVERIFY(log.ready);
         QCOMPARE(log.w->size(), QSize(1300, 800));
         auto *control = log.w->findChild<QWidget *>(name);
         QVERIFY(control);
@@ -192,6 +192,7 @@ private slots:
         for (int i = 0; i < visits; ++i)
             stored.append({QStringLiteral("病人%1").arg(i), QStringLiteral("2024-01-02")});
         VisitLog log(stored);
+        QVERIFY(log.ready);
         QCOMPARE(log.count->text(), QStringLiteral("共有记录%1条").arg(visits));
         QCOMPARE(log.listedNames(), namesOf(stored));
         const QStringList ids = log.column(0);
@@ -203,6 +204,7 @@ private slots:
     // Every column shows its own field; the prescription text and the total are not shown.
     void columnsShowTheirFields() {
         VisitLog log(QList<Visit>{});
+        QVERIFY(log.ready);
         QVERIFY(log.db().execute(
             QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,"
                            "内容,就诊日期,是否结算,总价,备注) values "
@@ -247,6 +249,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QStringList, listed);
         VisitLog log;
+        QVERIFY(log.ready);
         log.clickTickBox(0);
         log.query(from, to);
         QCOMPARE(log.f.dialogs.texts(), QStringList());
@@ -290,6 +293,7 @@ private slots:
         QFETCH(QString, endAfter);
         QFETCH(bool, calendarShown);
         VisitLog log;
+        QVERIFY(log.ready);
         // The calendar was last shown above the start box.
         QTest::mouseClick(log.start, Qt::LeftButton);
         QVERIFY(log.calendar->isVisible());
@@ -312,6 +316,7 @@ private slots:
 
     void pressInADateBoxShowsTheCalendarRightAboveIt() {
         VisitLog log;
+        QVERIFY(log.ready);
         QTest::mouseClick(log.start, Qt::LeftButton);
         QVERIFY(log.calendar->isVisible());
         QCOMPARE(log.calendar->geometry(), QRect(341, 755 - 178, 218, 178));
@@ -392,6 +397,7 @@ private slots:
         QFETCH(QString, endAfter);
         QFETCH(bool, refused);
         VisitLog log;
+        QVERIFY(log.ready);
         log.start->setText(startBefore);
         log.end->setText(endBefore);
         QTest::mouseClick(log.w->findChild<QLineEdit *>(box), Qt::LeftButton);
@@ -418,6 +424,7 @@ private slots:
         QFETCH(QList<int>, ticked);
         QFETCH(QStringList, left);
         VisitLog log;
+        QVERIFY(log.ready);
         for (int row : ticked)
             log.clickTickBox(row);
         QCOMPARE(log.tickedRows(), ticked);
@@ -433,6 +440,7 @@ private slots:
 
     void selectAllAfterAQueryDeletesOnlyTheListedVisits() {
         VisitLog log;
+        QVERIFY(log.ready);
         log.query("2024-3-5", "2024-9-30");
         QCOMPARE(log.listedNames(), QStringList({"丁", "丙", "乙"}));
         QTest::mouseClick(log.selectAll, Qt::LeftButton);
@@ -456,6 +464,7 @@ private slots:
     // are deleted.
     void aTickedVisitAlreadyGoneDoesNotStopTheOthers() {
         VisitLog log;
+        QVERIFY(log.ready);
         log.clickTickBox(1);
         log.clickTickBox(4);
         QVERIFY(log.db().execute(QStringLiteral("delete from 门诊日志 where ID = ?"),
@@ -470,10 +479,12 @@ private slots:
     // rows and its count, instead of showing an empty clinic.
     void aListThatCannotBeReadSaysSoAndKeepsItsRows() {
         VisitLog log;
+        QVERIFY(log.ready);
         log.db().setBusyTimeout(100);
         log.f.dialogs.messages.clear();
         {
             OtherCopy other;
+            QVERIFY(other.ready);
             log.click("按钮4");
         }
         QCOMPARE(log.f.dialogs.messages.size(), 1);
@@ -486,6 +497,7 @@ private slots:
 
     void aRefusedDeletionDeletesNothingAndKeepsTheTicks() {
         VisitLog log;
+        QVERIFY(log.ready);
         log.query("2024-3-4", "2024-10-2");
         QVERIFY(log.db().execute(
             QStringLiteral("create trigger keep_visit before delete on 门诊日志 when old.姓名 = "

@@ -3,6 +3,8 @@
 // refusal of damaged, encrypted, foreign and oversized files.
 #include "clinic/records/workbook_reader.h"
 #include "clinic/util/xls_writer.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/fixture_path.h"
 #include "tests/updater/zip_builder.h"
 
 #include <QFile>
@@ -19,16 +21,6 @@
 #include <tuple>
 
 namespace {
-
-QString fixture(const QString &name) {
-    return qEnvironmentVariable("KORVAN_TEST_SOURCE_DIR") +
-           QStringLiteral("/tests/records/fixtures/") + name;
-}
-
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes) {
     QFile file(path);
@@ -201,7 +193,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, label);
         QFETCH(QString, text);
-        const WorkbookRead read = readWorkbook(fixture(file));
+        const WorkbookRead read = readWorkbook(fixturePath(file));
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.cells.text(row, 1), label);
         QCOMPARE(read.cells.text(row, 2), text);
@@ -221,7 +213,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, a1);
         QFETCH(int, lastRow);
-        const WorkbookRead read = readWorkbook(fixture(file));
+        const WorkbookRead read = readWorkbook(fixturePath(file));
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.cells.text(1, 1), a1);
         QCOMPARE(read.cells.lastRow(), lastRow);
@@ -235,7 +227,7 @@ private slots:
     }
     void readsRowsOfNumbers() {
         QFETCH(QString, file);
-        const WorkbookRead read = readWorkbook(fixture(file));
+        const WorkbookRead read = readWorkbook(fixturePath(file));
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.cells.text(15, 1), QStringLiteral("numbers"));
         QCOMPARE(
@@ -244,7 +236,7 @@ private slots:
     }
 
     void usedRangeBelowRowOne() {
-        const WorkbookRead read = readWorkbook(fixture(QStringLiteral("from_row3.xlsx")));
+        const WorkbookRead read = readWorkbook(fixturePath(QStringLiteral("from_row3.xlsx")));
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.cells.lastRow(), 5);
         QCOMPARE(read.cells.lastColumn(), 3);
@@ -307,7 +299,8 @@ private slots:
     void keepsOnlyTheColumnsAsked() {
         WorkbookLimits limits;
         limits.columns = 1;
-        const WorkbookRead read = readWorkbook(fixture(QStringLiteral("lo_values.xls")), limits);
+        const WorkbookRead read =
+            readWorkbook(fixturePath(QStringLiteral("lo_values.xls")), limits);
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.cells.lastColumn(), 1);
         QCOMPARE(read.cells.text(1, 2), QString());
@@ -318,8 +311,8 @@ private slots:
         QTest::addColumn<QString>("error");
         const QString damaged = QStringLiteral("文件已损坏");
         const QString foreign = QStringLiteral("文件不是 Excel 工作簿");
-        const QByteArray xlsx = readBytes(fixture(QStringLiteral("lo_values.xlsx")));
-        const QByteArray xls = readBytes(fixture(QStringLiteral("lo_values.xls")));
+        const QByteArray xlsx = readFile(fixturePath(QStringLiteral("lo_values.xlsx")));
+        const QByteArray xls = readFile(fixturePath(QStringLiteral("lo_values.xls")));
         QVERIFY(!xlsx.isEmpty() && !xls.isEmpty());
 
         const auto add = [this](const char *name, const QString &file, const QByteArray &bytes,
@@ -354,7 +347,7 @@ private slots:
         add("bare BIFF without EOF", QStringLiteral("cut.xls"), writer.output(), damaged);
 
         QTest::newRow("encrypted xls")
-            << fixture(QStringLiteral("encrypted.xls")) << QStringLiteral("工作簿有密码保护");
+            << fixturePath(QStringLiteral("encrypted.xls")) << QStringLiteral("工作簿有密码保护");
         QTest::newRow("missing file") << m_dir.filePath(QStringLiteral("none.xlsx"))
                                       << QStringLiteral("文件不存在或无法打开");
         const QString row = m_dir.filePath(QStringLiteral("row.xlsx"));
@@ -494,7 +487,7 @@ private slots:
 
     // A sheet whose entry claims 4 GB is read by its real data, without taking that memory.
     void trustsNoClaimedSize() {
-        QByteArray bytes = readBytes(fixture(QStringLiteral("lo_values.xlsx")));
+        QByteArray bytes = readFile(fixturePath(QStringLiteral("lo_values.xlsx")));
         const QByteArray name = "xl/worksheets/sheet2.xml";
         // The uncompressed size in the entry's local header and in the central directory.
         for (const auto &[signature, sizeAt, nameAt] :

@@ -24,6 +24,7 @@ public:
         QVERIFY(m_db.open(Paths::databaseFile(), ClinicSchema::databasePassword));
         QVERIFY(m_db.execute(lock == Lock::Everything ? QStringLiteral("BEGIN EXCLUSIVE")
                                                       : QStringLiteral("BEGIN IMMEDIATE")));
+        ready = true;
     }
     ~OtherCopy() {
         if (m_releaser.joinable())
@@ -37,6 +38,8 @@ public:
             m_db.execute(QStringLiteral("COMMIT"));
         });
     }
+
+    bool ready = false; // the lock is held
 
 private:
     Connection m_db;

@@ -18,10 +18,12 @@ public:
             m_path = blocker.fileName() + QStringLiteral("/prints");
         }
         qputenv("KORVAN_PRINT_PDF", m_path.toUtf8());
+        ready = true;
     }
     ~PdfFolder() { qunsetenv("KORVAN_PRINT_PDF"); }
     QString path() const { return m_path; }
     QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+    bool ready = false; // the folder is set up as asked
 
 private:
     QTemporaryDir m_dir;

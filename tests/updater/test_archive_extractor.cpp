@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Extraction of update archives into a program folder.
+#include "tests/support/file_bytes.h"
 #include "tests/updater/zip_builder.h"
 #include "updater/archive_extractor.h"
 
@@ -17,22 +18,6 @@ namespace {
 
 QDateTime localTime(int year, int month, int day, int hour, int minute, int second) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &data) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-}
-
-unsigned permissionsOf(const QString &path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 // A program folder "prog" inside a scratch folder that also holds the archive.
@@ -63,7 +48,7 @@ qint64 freeBytes(const QString &folder) {
 
 // Rewrites the uncompressed size that every local and central header of the archive declares.
 void declareSize(const QString &archivePath, quint32 size) {
-    QByteArray archive = readAll(archivePath);
+    QByteArray archive = readFile(archivePath);
     const auto patch = [&](const QByteArray &signature, qsizetype offset) {
         for (qsizetype at = archive.indexOf(signature); at >= 0;
              at = archive.indexOf(signature, at + 4))
@@ -71,7 +56,7 @@ void declareSize(const QString &archivePath, quint32 size) {
     };
     patch(QByteArray("PK\x03\x04"), 22);
     patch(QByteArray("PK\x01\x02"), 24);
-    writeAll(archivePath, archive);
+    writeFile(archivePath, archive);
 }
 
 } // namespace
@@ -116,9 +101,9 @@ void TestArchiveExtractor::writesEntriesWithTimesAndModes() {
     QVERIFY(result.opened);
     QVERIFY(result.complete);
     QCOMPARE(result.written, 3);
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("#!/bin/sh\n"));
-    QCOMPARE(readAll(scratch.at("data/readme.txt")), QByteArray("说明"));
-    QCOMPARE(readAll(scratch.at("lib/plugins/药品目录.txt")), QByteArray("目录"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("#!/bin/sh\n"));
+    QCOMPARE(readFile(scratch.at("data/readme.txt")), QByteArray("说明"));
+    QCOMPARE(readFile(scratch.at("lib/plugins/药品目录.txt")), QByteArray("目录"));
     QCOMPARE(permissionsOf(scratch.at("KorvanMedvessa")), 0755u);
     QCOMPARE(permissionsOf(scratch.at("data")), 0750u);
     QCOMPARE(permissionsOf(scratch.at("data/readme.txt")), 0640u);
@@ -134,9 +119,9 @@ void TestArchiveExtractor::writesEntriesWithTimesAndModes() {
 
 void TestArchiveExtractor::replacesFilesEvenWhileTheyRun() {
     Scratch scratch;
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     QFile::setPermissions(scratch.at("KorvanMedvessa"), QFile::ReadOwner | QFile::ExeOwner);
-    writeAll(scratch.at("keep.txt"), "not in the archive");
+    writeFile(scratch.at("keep.txt"), "not in the archive");
     QVERIFY(QFile::copy("/bin/sleep", scratch.at("update")));
     QProcess running;
     running.start(scratch.at("update"), {"30"});
@@ -151,10 +136,10 @@ void TestArchiveExtractor::replacesFilesEvenWhileTheyRun() {
     running.waitForFinished();
 
     QVERIFY(result.complete);
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("new program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("new program"));
     QCOMPARE(permissionsOf(scratch.at("KorvanMedvessa")), 0755u);
-    QCOMPARE(readAll(scratch.at("update")), QByteArray("new updater"));
-    QCOMPARE(readAll(scratch.at("keep.txt")), QByteArray("not in the archive"));
+    QCOMPARE(readFile(scratch.at("update")), QByteArray("new updater"));
+    QCOMPARE(readFile(scratch.at("keep.txt")), QByteArray("not in the archive"));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "prog/keep.txt",
                                           "prog/update", "rarudi.zip"}));
 }
@@ -162,7 +147,7 @@ void TestArchiveExtractor::replacesFilesEvenWhileTheyRun() {
 // Archives made on Windows store no Unix mode: the new program stays executable.
 void TestArchiveExtractor::entriesWithoutModeKeepTheReplacedFilesMode() {
     Scratch scratch;
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     QVERIFY(::chmod(QFile::encodeName(scratch.at("KorvanMedvessa")).constData(), 0750) == 0);
     const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
     ZipEntry program = zipFileEntry("KorvanMedvessa", "new program", time);
@@ -172,14 +157,14 @@ void TestArchiveExtractor::entriesWithoutModeKeepTheReplacedFilesMode() {
 
     QVERIFY(ArchiveExtractor::extract(scratch.archive, scratch.program).complete);
 
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("new program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("new program"));
     QCOMPARE(permissionsOf(scratch.at("KorvanMedvessa")), 0750u);
     QCOMPARE(permissionsOf(scratch.at("new.txt")), 0644u);
 }
 
 void TestArchiveExtractor::damagedEntryLeavesTheFolderAsItWas() {
     Scratch scratch;
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
     ZipEntry first = zipFileEntry("lib/a.txt", "first", time);
     ZipEntry program = zipFileEntry("KorvanMedvessa", "NEW-PROGRAM-" + QByteArray(4000, 'x'), time);
@@ -187,11 +172,11 @@ void TestArchiveExtractor::damagedEntryLeavesTheFolderAsItWas() {
     first.stored = program.stored = last.stored = true;
     QVERIFY(writeZip(scratch.archive, {zipFolderEntry("data/", time), first, program, last}));
     // Damage the program's data inside the archive: its check sum no longer matches.
-    QByteArray archive = readAll(scratch.archive);
+    QByteArray archive = readFile(scratch.archive);
     const qsizetype at = archive.indexOf("NEW-PROGRAM-");
     QVERIFY(at > 0);
     archive[at + 2000] = 'y';
-    writeAll(scratch.archive, archive);
+    writeFile(scratch.archive, archive);
 
     const ArchiveExtractor::Result result =
         ArchiveExtractor::extract(scratch.archive, scratch.program);
@@ -200,7 +185,7 @@ void TestArchiveExtractor::damagedEntryLeavesTheFolderAsItWas() {
     QVERIFY(result.opened);
     QVERIFY(!result.complete);
     QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa"));
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
 }
 
@@ -208,7 +193,7 @@ void TestArchiveExtractor::damagedEntryLeavesTheFolderAsItWas() {
 // would keep less than the reserve; the same archive fits once the disk has room for it.
 void TestArchiveExtractor::archiveLargerThanTheFreeSpaceIsRefused() {
     Scratch scratch;
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
     QVERIFY(writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", "new program", time),
                                        zipFileEntry("bomb.bin", "0", time)}));
@@ -223,7 +208,7 @@ void TestArchiveExtractor::archiveLargerThanTheFreeSpaceIsRefused() {
     QVERIFY2(result.failure.startsWith("磁盘空间不足：解压需要 8192 MB"),
              qPrintable(result.failure));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
 }
 
 void TestArchiveExtractor::archiveBeyondAProgramFoldersSizeIsRefused_data() {
@@ -245,7 +230,7 @@ void TestArchiveExtractor::archiveBeyondAProgramFoldersSizeIsRefused() {
     QFETCH(qint64, maxUnpackedBytes);
     QFETCH(QString, failure);
     Scratch scratch;
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
     QVERIFY(
         writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", QByteArray(1 << 20, 'p'), time),
@@ -261,16 +246,16 @@ void TestArchiveExtractor::archiveBeyondAProgramFoldersSizeIsRefused() {
     QVERIFY(!result.complete);
     QCOMPARE(result.failure, failure);
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
 }
 
 // A file of the archive where the folder holds a folder of that name cannot be renamed into
 // place: the files renamed before it get their old contents back, new files and folders go.
 void TestArchiveExtractor::failedRenamePutsBackWhatWasReplaced() {
     Scratch scratch;
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     QVERIFY(QDir().mkpath(scratch.at("data")));
-    writeAll(scratch.at("data/readme.txt"), "old readme");
+    writeFile(scratch.at("data/readme.txt"), "old readme");
     const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
     QVERIFY(writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", "new program", time),
                                        zipFileEntry("lib/new.txt", "new", time),
@@ -286,14 +271,14 @@ void TestArchiveExtractor::failedRenamePutsBackWhatWasReplaced() {
     QVERIFY(result.restored);
     QCOMPARE(result.failure, "无法替换 " + scratch.at("data"));
     QCOMPARE(scratch.tree(), before);
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
-    QCOMPARE(readAll(scratch.at("data/readme.txt")), QByteArray("old readme"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(readFile(scratch.at("data/readme.txt")), QByteArray("old readme"));
 }
 
 // An entry whose data inflates past the size it declares is cut there and fails its check.
 void TestArchiveExtractor::entryLongerThanDeclaredIsRefused() {
     Scratch scratch;
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     QVERIFY(writeZip(scratch.archive, {zipFileEntry("KorvanMedvessa", QByteArray(1 << 20, '\0'),
                                                     localTime(2023, 2, 3, 4, 5, 6))}));
     declareSize(scratch.archive, 1000);
@@ -303,7 +288,7 @@ void TestArchiveExtractor::entryLongerThanDeclaredIsRefused() {
 
     QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa"));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
 }
 
 // Python's zipfile marks the sizes of a Zip64 entry as 0xFFFFFFFF in the central directory
@@ -314,7 +299,7 @@ void TestArchiveExtractor::zip64EntryOver2GiBIsUnpacked() {
     constexpr qint64 size = qint64(2150) << 20;
     if (freeBytes(scratch.program) < size + (qint64(4) << 30))
         QSKIP("not enough free disk space for a 2.1 GiB file");
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     const char *script = R"(
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
@@ -337,7 +322,7 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as
     QVERIFY2(result.complete, qPrintable(result.failure));
     QCOMPARE(result.written, 2);
     QCOMPARE(QFileInfo(scratch.at("data/big.bin")).size(), size);
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("new program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("new program"));
 }
 
 void TestArchiveExtractor::entriesOutsideTheFolderAreSkipped_data() {
@@ -387,19 +372,19 @@ void TestArchiveExtractor::entryNamesAreDecoded() {
 
     QVERIFY(ArchiveExtractor::extract(scratch.archive, scratch.program).complete);
 
-    QCOMPARE(readAll(scratch.at("药品/中文.txt")), QByteArray("内容"));
+    QCOMPARE(readFile(scratch.at("药品/中文.txt")), QByteArray("内容"));
 }
 
 void TestArchiveExtractor::nonArchiveChangesNothing() {
     Scratch scratch;
-    writeAll(scratch.archive, "<html><body>404 Not Found</body></html>");
-    writeAll(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.archive, "<html><body>404 Not Found</body></html>");
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
 
     const ArchiveExtractor::Result result =
         ArchiveExtractor::extract(scratch.archive, scratch.program);
 
     QVERIFY(!result.opened);
-    QCOMPARE(readAll(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The download of the update archive against a real HTTP server on 127.0.0.1.
-#include "tests/updater/http_test_server.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/http_test_server.h"
 #include "updater/downloader.h"
 
 #include <QFile>
@@ -41,10 +42,7 @@ struct DownloadRun {
         std::lock_guard lock(mutex);
         return failureText;
     }
-    QByteArray saved() const {
-        QFile file(folder.path() + "/rarudi.zip");
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray saved() const { return readFile(folder.path() + "/rarudi.zip"); }
 };
 
 QByteArray archiveBytes(int size) {
@@ -77,19 +75,20 @@ void TestDownloader::sendsTheRequestLineAndHeaders() {
     QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
 
     const QByteArray address = server.address().toLatin1();
-    QCOMPARE(server.request(), "GET /down/rarudi.zip HTTP/1.1\r\n"
-                               "Host: " +
-                                   address +
-                                   "\r\n"
-                                   "Accept: */*\r\n"
-                                   "Referer: http://" +
-                                   address +
-                                   "/down/rarudi.zip\r\n"
-                                   "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n"
-                                   "Pragma: no-cache\r\n"
-                                   "Cache-Control: no-cache\r\n"
-                                   "Connection: close\r\n"
-                                   "\r\n");
+    QCOMPARE(server.lastRequest(),
+             "GET /down/rarudi.zip HTTP/1.1\r\n"
+             "Host: " +
+                 address +
+                 "\r\n"
+                 "Accept: */*\r\n"
+                 "Referer: http://" +
+                 address +
+                 "/down/rarudi.zip\r\n"
+                 "User-Agent: Mozilla/4.0 (compatible; MSIE 5.00; Windows 98)\r\n"
+                 "Pragma: no-cache\r\n"
+                 "Cache-Control: no-cache\r\n"
+                 "Connection: close\r\n"
+                 "\r\n");
     QCOMPARE(server.requestCount(), 1);
 }
 
@@ -136,7 +135,7 @@ void TestDownloader::reportsTheOutcome() {
 }
 
 void TestDownloader::unreachableServerEndsTheTask() {
-    DownloadRun run(HttpTestServer::unreachableAddress());
+    DownloadRun run(HttpTestServer::unusedAddress());
     QTRY_COMPARE_WITH_TIMEOUT(run.endings.load(), 1, 10000);
     QVERIFY(!run.succeeded);
     QCOMPARE(run.failure(), QString("无法连接升级服务器"));

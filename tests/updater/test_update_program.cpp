@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built updater run as a program in a temporary program folder against a local server.
-#include "tests/updater/http_test_server.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/http_test_server.h"
 #include "tests/updater/zip_builder.h"
 
 #include <QDirIterator>
@@ -22,21 +23,11 @@ QDateTime localTime(int year, int month, int day, int hour, int minute, int seco
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 bool writeAll(const QString &path, const QByteArray &data, QFile::Permissions permissions) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() &&
            file.setPermissions(permissions);
-}
-
-unsigned permissionsOf(const QString &path) {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 const QFile::Permissions executable =
@@ -91,7 +82,7 @@ struct ProgramFolder {
             const QString relative = QDir(path).relativeFilePath(file);
             if (relative != "started.txt")
                 files[relative] = QString::number(permissionsOf(file), 8) + ' ' +
-                                  QString::fromUtf8(readAll(file).toBase64());
+                                  QString::fromUtf8(readFile(file).toBase64());
         }
         return files;
     }
@@ -131,14 +122,14 @@ void TestUpdateProgram::installsTheUpdateAndRestartsTheClinic() {
 
     QCOMPARE(messages, QByteArray());
     QCOMPARE(server.requestCount(), 1);
-    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("new --after-update\n"));
+    QTRY_COMPARE(readFile(folder.at("started.txt")), QByteArray("new --after-update\n"));
     QVERIFY(!QFile::exists(folder.at("rarudi.zip")));
-    QCOMPARE(readAll(folder.at("KorvanMedvessa")), newProgram);
-    QCOMPARE(readAll(folder.at("data/readme.txt")), QByteArray("新的说明"));
-    QCOMPARE(readAll(folder.at("lib/药品/目录.txt")), QByteArray("目录"));
-    QCOMPARE(readAll(folder.at("keep.txt")), QByteArray("not in the update"));
+    QCOMPARE(readFile(folder.at("KorvanMedvessa")), newProgram);
+    QCOMPARE(readFile(folder.at("data/readme.txt")), QByteArray("新的说明"));
+    QCOMPARE(readFile(folder.at("lib/药品/目录.txt")), QByteArray("目录"));
+    QCOMPARE(readFile(folder.at("keep.txt")), QByteArray("not in the update"));
     // The running updater was replaced by the one in the archive.
-    QCOMPARE(readAll(folder.at("update")), newUpdater);
+    QCOMPARE(readFile(folder.at("update")), newUpdater);
     QCOMPARE(permissionsOf(folder.at("KorvanMedvessa")), 0755u);
     QCOMPARE(permissionsOf(folder.at("data/readme.txt")), 0640u);
     QCOMPARE(permissionsOf(folder.at("lib")), 0750u);
@@ -187,14 +178,13 @@ void TestUpdateProgram::failedDownloadChangesNothing() {
     const QMap<QString, QString> before = folder.snapshot();
 
     QByteArray messages;
-    QCOMPARE(
-        folder.runUpdater(reachable ? server.address() : server.unreachableAddress(), &messages),
-        0);
+    QCOMPARE(folder.runUpdater(reachable ? server.address() : server.unusedAddress(), &messages),
+             0);
 
     // One message says why; the installed clinic starts and skips its update check.
     QCOMPARE(messages.count("Message: "), 1);
     QVERIFY2(messages.startsWith("Message: 升级失败：" + reason.toUtf8()), messages.constData());
-    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("old --after-update\n"));
+    QTRY_COMPARE(readFile(folder.at("started.txt")), QByteArray("old --after-update\n"));
     QVERIFY(!QFile::exists(folder.at("rarudi.zip")));
     QCOMPARE(folder.snapshot(), before);
 }
@@ -218,7 +208,7 @@ void TestUpdateProgram::failedReplacementChangesNothing() {
 
     QCOMPARE(QString::fromUtf8(messages),
              "Message: 升级失败：无法替换 " + folder.at("data") + "\n程序没有改动，将照旧启动。\n");
-    QTRY_COMPARE(readAll(folder.at("started.txt")), QByteArray("old --after-update\n"));
+    QTRY_COMPARE(readFile(folder.at("started.txt")), QByteArray("old --after-update\n"));
     QCOMPARE(folder.snapshot(), before);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The updater's progress window against a real HTTP server on 127.0.0.1.
-#include "tests/updater/http_test_server.h"
+#include "tests/support/http_test_server.h"
 #include "updater/updater_window.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // XlsWriter: the exact BIFF bytes, the size limits, file replacement and a LibreOffice read-back.
 #include "clinic/util/xls_writer.h"
+#include "tests/support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,6 @@ const QByteArray kEof = QByteArray::fromHex("0A000000");
 const QByteArray kCodePage = QByteArray::fromHex("42000200A803");
 // What every file starts with.
 const QByteArray kHead = kBof + kCodePage;
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 quint16 numberAt(const QByteArray &bytes, qsizetype at) {
     return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8));

@@ -6,6 +6,8 @@
 #include "clinic/data/recordset.h"
 #include "clinic/desk/desk_bill.h"
 #include "clinic/desk/desk_catalogue.h"
+#include "clinic/desk/desk_printing.h"
+#include "clinic/desk/prescription_layout.h"
 #include "clinic/desk/visit_store.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
@@ -266,6 +268,10 @@ public:
     void PrintInfusionCard();
 
 private:
+    // What the printouts show: the sheet's and the card's texts as the desk holds them.
+    DeskPrintTexts printTexts() const;
+    std::unique_ptr<DeskPrinting> m_printing;
+
     void createControls();
     void createSheet();
     void createFieldsAndFooter();

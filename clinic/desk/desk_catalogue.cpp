@@ -38,6 +38,21 @@ CatalogueItems DeskCatalogue::items(const QString &sql, int kind, const QVariant
     return found;
 }
 
+QStringList DeskCatalogue::lookupEntries(Lookup list) {
+    const bool addresses = list == Lookup::Addresses;
+    QStringList entries;
+    if (!m_recordset.open(addresses ? QStringLiteral("select * from 常用地址")
+                                    : QStringLiteral("select * from 诊断名称"),
+                          Recordset::SelectStatement))
+        return entries;
+    const QString column = addresses ? QStringLiteral("地址") : QStringLiteral("诊断名称");
+    entries.reserve(m_recordset.recordCount());
+    for (m_recordset.first(); !m_recordset.endReached(); m_recordset.next())
+        entries.append(m_recordset.text(column));
+    m_recordset.close();
+    return entries;
+}
+
 std::optional<CatalogueMedicine> DeskCatalogue::medicine(qint64 id) {
     m_recordset.open(QStringLiteral("select * from yaopin where ID = ?"),
                      Recordset::SelectStatement, {id});

@@ -39,6 +39,9 @@ public:
     CatalogueItems medicinesInCategory(const QString &category);
     // The templates of a type (个人组套.类型).
     CatalogueItems templatesOfType(const QString &type);
+    // The entries of a lookup list, in table order; none when it cannot be read.
+    enum class Lookup { Addresses, Diagnoses };
+    QStringList lookupEntries(Lookup list);
     // The medicine or template of that ID; nothing when it is no longer stored.
     std::optional<CatalogueMedicine> medicine(qint64 id);
     std::optional<QString> templateContent(qint64 id);

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class DeskPickLists;
 class DrawingBoard;
 class ItemListBox;
 class VisitPages;
@@ -289,18 +290,8 @@ private:
     void setupVisits();
     void setupPrinting();
 
-    // Pick lists (prescription_pick_lists.cpp).
-    enum class PickSource { PastNames, Departments, Addresses, Diagnoses };
-    // The departments, addresses or diagnoses.
-    QStringList pickListEntries(PickSource source);
+    // Pick lists (prescription_pick_lists.cpp); owned by 列表框_弹出下拉.
+    DeskPickLists *m_pickLists = nullptr;
     // False when the visits could not be read (said so).
     bool fillPastNames();
-    void OpenPickList(QLineEdit *field, PickSource source);
-    void OnPickListKey(QLineEdit *field, PickSource source);
-    bool PickListKey(int key);
-    void TakePickListChoice(int row);
-    void HidePickList();
-    // The strip of the sheet between the opening field and the list, which the mouse crosses
-    // on its way down to the list without closing it.
-    QRect pickListPassage() const;
 };

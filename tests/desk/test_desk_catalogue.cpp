@@ -65,6 +65,8 @@ QStringList described(const QList<CatalogueMedicine> &medicines) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(DeskCatalogue::Lookup)
+
 class TestDeskCatalogue : public QObject {
     Q_OBJECT
 
@@ -128,6 +130,31 @@ private slots:
             QCOMPARE(clinic.catalogue.medicine(listed.ids.at(i))->name, names.at(i));
         QCOMPARE(clinic.catalogue.allMedicines().names,
                  (QStringList{"阿莫西林", "头孢", "阿莫西林", "甘草"}));
+    }
+
+    // The pick lists of the address and diagnosis fields.
+    void lookupListsGiveTheirEntries_data() {
+        QTest::addColumn<DeskCatalogue::Lookup>("list");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("addresses") << DeskCatalogue::Lookup::Addresses << "常用地址"
+                                   << "地址";
+        QTest::newRow("diagnoses") << DeskCatalogue::Lookup::Diagnoses << "诊断名称"
+                                   << "诊断名称";
+    }
+    void lookupListsGiveTheirEntries() {
+        QFETCH(DeskCatalogue::Lookup, list);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        Clinic clinic;
+        QVERIFY(clinic.ready);
+        QVERIFY(clinic.connection.execute(QStringLiteral("delete from 常用地址")));
+        QVERIFY(clinic.connection.execute(QStringLiteral("delete from 诊断名称")));
+        const QStringList entries = {"幸福路1号", "感冒", "O'Brien"};
+        for (const QString &entry : entries)
+            QVERIFY(clinic.connection.execute(
+                QStringLiteral("insert into %1 (%2) values (?)").arg(table, column), {entry}));
+        QCOMPARE(clinic.catalogue.lookupEntries(list), entries);
     }
 
     // A row deleted since the list was filled picks nothing.

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kMedicines = 5000;
@@ -90,12 +92,33 @@ void BM_PickOnDeskWith200Rows(benchmark::State &state) {
     delete desk;
 }
 
+// Baseline: the names and IDs of every medicine read bare, the rows the whole-catalogue list
+// shows.
+void BM_BareReadOfEveryMedicine(benchmark::State &state) {
+    catalogue();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bareTextRead(
+            catalogue().db(),
+            QStringLiteral("select ID,yaoname from yaopin where fenlei like '%%'"), {0, 1}));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_CategorySwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategorySwitchEveryRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareReadOfEveryMedicine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickOnDeskWith200Rows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    return runGuiBenchmarks(argc, argv, {}, DeskClinic::dropShared);
+    const auto summary = [](const TimingReporter &times) {
+        const double every = times.time("BM_CategorySwitchEveryRow");
+        const double bare = times.time("BM_BareReadOfEveryMedicine");
+        std::printf(
+            "%d medicines: the whole catalogue listed %.1f ms, its rows read bare %.1f ms, "
+            "ratio %.2f; a category switch %.1f ms; a pick beside 200 billed rows %.1f ms\n",
+            kMedicines, every, bare, every / bare, times.time("BM_CategorySwitch"),
+            times.time("BM_PickOnDeskWith200Rows"));
+    };
+    return runGuiBenchmarks(argc, argv, summary, DeskClinic::dropShared);
 }

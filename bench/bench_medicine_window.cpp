@@ -125,13 +125,17 @@ void timeKeystroke(benchmark::State &state, const QString &before, const QString
         state.SkipWithError("a message box was shown");
 }
 
-// A bare SQLite read of the rows a search for the key lists, every grid column as text.
-void timeBareRead(benchmark::State &state, const QString &key) {
+// A bare SQLite read of the rows a search for the key lists, every grid column: as bytes, as
+// the grid keeps them (it converts only the cells it draws), or as text, as the export writes
+// every cell.
+void timeBareRead(benchmark::State &state, const QString &key, bool asText = false) {
     Catalogue &c = catalogue(int(state.range(0)));
-    qsizetype chars = 0;
-    for (auto _ : state)
-        chars = bareTextRead(c.clinic.db(), kGridSql.arg(key), {0, 1, 2, 3, 4, 5, 6});
-    benchmark::DoNotOptimize(chars);
+    qsizetype read = 0;
+    for (auto _ : state) {
+        read = asText ? bareTextRead(c.clinic.db(), kGridSql.arg(key), {0, 1, 2, 3, 4, 5, 6})
+                      : bareByteRead(c.clinic.db(), kGridSql.arg(key), {0, 1, 2, 3, 4, 5, 6});
+    }
+    benchmark::DoNotOptimize(read);
 }
 
 // The keystroke "z" lists about a sixth of the rows (the medicines whose initials hold z).
@@ -150,9 +154,9 @@ void BM_BareReadAll(benchmark::State &state) {
     timeBareRead(state, QString());
 }
 
-// The same read of the 20,000 rows the export writes.
+// The same read of the 20,000 rows the export writes, every cell as text.
 void BM_BareReadForExport(benchmark::State &state) {
-    timeBareRead(state, QString());
+    timeBareRead(state, QString(), true);
 }
 
 void BM_Export(benchmark::State &state) {

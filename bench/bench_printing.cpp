@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Composing and ending one prescription sheet job: to a PDF file, and recorded only.
+// Composing and ending one prescription sheet job: to a PDF file, and recorded only; beside a
+// bare PDF page holding the same lines of text.
 #include "bench/support/run_benchmarks.h"
 #include "clinic/desk/prescription_layout.h"
 #include "clinic/platform/qt_printer.h"
@@ -7,7 +8,12 @@
 #include "tests/support/filled_print_texts.h"
 
 #include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -49,8 +55,34 @@ void prescriptionRecorded(benchmark::State &state) {
 }
 BENCHMARK(prescriptionRecorded)->Unit(benchmark::kMicrosecond);
 
+// Baseline: an A5 PDF page with the prescription's lines drawn by QPainter, no layout.
+void barePdfOfTheSameLines(benchmark::State &state) {
+    QTemporaryDir folder;
+    const DeskPrintTexts desk = filledDesk();
+    const QStringList lines = desk.prescription.split(QStringLiteral("\r\n"));
+    for (auto _ : state) {
+        QPdfWriter writer(folder.filePath(QStringLiteral("bare.pdf")));
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        QPainter painter(&writer);
+        int y = 100;
+        for (const QString &line : lines) {
+            painter.drawText(100, y, line);
+            y += 300;
+        }
+        painter.end();
+    }
+}
+BENCHMARK(barePdfOfTheSameLines)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
-    return runGuiBenchmarks(argc, argv);
+    const auto summary = [](const TimingReporter &times) {
+        const double pdf = times.time("prescriptionToPdf");
+        const double bare = times.time("barePdfOfTheSameLines");
+        std::printf("prescription sheet to PDF %.2f ms, a bare PDF page of the same lines %.2f "
+                    "ms, ratio %.2f; composing it recorded only %.1f us\n",
+                    pdf, bare, pdf / bare, times.time("prescriptionRecorded"));
+    };
+    return runGuiBenchmarks(argc, argv, summary);
 }

@@ -48,16 +48,18 @@ void BM_BareStepLoopReadsEveryVisit(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_RecordsetReadsEveryVisit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareStepLoopReadsEveryVisit)->Unit(benchmark::kMillisecond);
+// Several reads each: the program's shared recordset keeps its memory from one read to the
+// next, as the benchmark's does after its first.
+BENCHMARK(BM_RecordsetReadsEveryVisit)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_BareStepLoopReadsEveryVisit)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 int main(int argc, char **argv) {
-    const int visits = visitsToBenchmark(argc, argv, 200000);
+    const int visits = visitsToBenchmark(argc, argv, 1000000);
     filled = std::make_unique<VisitDatabase>(ClinicRows{.visits = visits});
     return runBenchmarks(argc, argv, [visits](const TimingReporter &times) {
         // With --benchmark_repetitions, both are medians.
-        const double recordset = times.time("BM_RecordsetReadsEveryVisit");
-        const double bare = times.time("BM_BareStepLoopReadsEveryVisit");
+        const double recordset = times.time("BM_RecordsetReadsEveryVisit/min_time:5.000");
+        const double bare = times.time("BM_BareStepLoopReadsEveryVisit/min_time:5.000");
         std::printf("%d visits: recordset %.1f ms, bare loop %.1f ms, ratio %.2f (goal at most "
                     "1.5)\n",
                     visits, recordset, bare, recordset / bare);

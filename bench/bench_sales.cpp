@@ -1,28 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The statistics window over 200,000 visits (about a hundred a day for five and a half
-// years, each prescribing one to three of 600 catalogue medicines): the visit statistics
-// and the medicine usage of one year, beside the bare read of the same rows and beside the
-// usage computed with one catalogue query per counted line.
+// The statistics window over a million visits spread over twenty years (--visits=N for
+// another number), each prescribing one to three of 5,000 catalogue medicines: the visit
+// statistics and the medicine usage of one year, each beside a bare read of the same rows.
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
 #include "clinic/data/recordset.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/main/main_window.h"
 #include "clinic/records/bar_chart.h"
-#include "clinic/records/drug_usage.h"
-#include "clinic/records/sales_queries.h"
 #include "clinic/records/sales_window.h"
 
 #include <QCoreApplication>
 #include <QDate>
 
+#include <cstdio>
+
 namespace {
 
-constexpr int kVisits = 200000;
-constexpr int kMedicines = 600;
-const QDate kFirstDay(2019, 1, 1);
-const QString kYearStart = QStringLiteral("2021-01-01");
-const QString kYearEnd = QStringLiteral("2021-12-31");
+int visits = 1000000;
+constexpr int kMedicines = 5000;
+const QString kYearStart = QStringLiteral("2016-01-01");
+const QString kYearEnd = QStringLiteral("2016-12-31");
 
 QString medicineName(int index) {
     static const QStringList names = {"阿莫西林胶囊 0.25g×24粒", "头孢克肟分散片 0.1g×6片",
@@ -52,17 +50,15 @@ QVariantList salesVisit(int index) {
     // A typical visit with this prescription, on one of the year's days, one in ten unsettled.
     QVariantList visit = typicalVisit(index);
     visit[VisitPrescription] = prescription;
-    visit[VisitDate] = kFirstDay.addDays(index / 100).toString(QStringLiteral("yyyy-MM-dd"));
+    visit[VisitDate] = dayOverTwentyYears(index, visits);
     visit[VisitSettled] = index % 10 ? QStringLiteral("已结算") : QStringLiteral("未结算");
     visit[VisitTotal] = index % 10 ? QString::number(5 + index % 97 * 0.37, 'f', 2) : QString();
     return visit;
 }
 
 DeskClinic &clinic() {
-    return DeskClinic::shared({.visits = kVisits,
-                               .medicines = kMedicines,
-                               .visit = salesVisit,
-                               .medicine = catalogueRow});
+    return DeskClinic::shared(
+        {.visits = visits, .medicines = kMedicines, .visit = salesVisit, .medicine = catalogueRow});
 }
 
 SalesWindow &salesWindow() {
@@ -71,16 +67,12 @@ SalesWindow &salesWindow() {
     return *window;
 }
 
-Recordset &recordset() {
-    return clinic().main().recordset();
-}
-
 // The window's query button for one year, until the chart has drawn its 365 bars.
 void BM_VisitStatisticsOneYear(benchmark::State &state) {
     SalesWindow &w = salesWindow();
     for (auto _ : state) {
         w.VisitStatistics(kYearStart, kYearEnd);
-        QCoreApplication::processEvents();
+        w.repaint();
     }
     state.counters["bars"] = w.柱状图控件1->barCount();
 }
@@ -95,43 +87,56 @@ void BM_BareReadOfTheYearsVisits(benchmark::State &state) {
         benchmark::DoNotOptimize(bareTextRead(clinic().db(), sql, {0, 1}));
 }
 
-// The usage tab's query button for one year, list filled.
+// The usage tab's query button for one year, list filled and painted.
 void BM_DrugUsageOneYear(benchmark::State &state) {
     SalesWindow &w = salesWindow();
-    for (auto _ : state)
-        w.DrugUsageStatistics(20210101, 20211231);
+    for (auto _ : state) {
+        w.DrugUsageStatistics(20160101, 20161231);
+        w.repaint();
+    }
     state.counters["rows"] = w.超级列表框1->rowCount();
 }
 
-// The same computation without the window: the prescriptions of the year, each name priced
-// once, or (the baseline) one catalogue query per counted line.
-void timeUsageComputation(benchmark::State &state, bool rememberPrices) {
+// Baseline: the same rows read bare: the date of every visit (the usage's date rule is applied
+// in the program), the year's prescriptions and the name and price of every medicine.
+void BM_BareReadOfTheUsagesRows(benchmark::State &state) {
     clinic();
-    qsizetype rows = 0;
     for (auto _ : state) {
-        const QByteArray text = CollectPrescriptions(recordset(), 20210101, 20211231);
-        PriceLookup lookup = [](const QString &name) { return CataloguePrice(recordset(), name); };
-        rows = TallyDrugUsage(text, rememberPrices ? RememberPrices(lookup) : lookup).size();
+        benchmark::DoNotOptimize(
+            bareTextRead(clinic().db(), QStringLiteral("select ID,就诊日期 from 门诊日志"), {1}));
+        benchmark::DoNotOptimize(bareTextRead(
+            clinic().db(),
+            QStringLiteral(
+                "select 内容 from 门诊日志 where 就诊日期 between '%1' and '%2' order by ID")
+                .arg(kYearStart, kYearEnd),
+            {0}));
+        benchmark::DoNotOptimize(
+            bareTextRead(clinic().db(),
+                         QStringLiteral("select yaoname,danjia from yaopin order by ID"), {0, 1}));
     }
-    state.counters["rows"] = double(rows);
-}
-
-void BM_DrugUsagePricedOncePerName(benchmark::State &state) {
-    timeUsageComputation(state, true);
-}
-
-void BM_DrugUsageQueryPerLine(benchmark::State &state) {
-    timeUsageComputation(state, false);
 }
 
 } // namespace
 
-BENCHMARK(BM_VisitStatisticsOneYear)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_BareReadOfTheYearsVisits)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_DrugUsageOneYear)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_DrugUsagePricedOncePerName)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_DrugUsageQueryPerLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VisitStatisticsOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareReadOfTheYearsVisits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrugUsageOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareReadOfTheUsagesRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    return runGuiBenchmarks(argc, argv, {}, DeskClinic::dropShared);
+    visits = visitsToBenchmark(argc, argv, visits);
+    const auto summary = [](const TimingReporter &times) {
+        std::printf("%d visits, %d medicines:\n", visits, kMedicines);
+        const auto line = [&times](const char *what, const char *name, const char *baseline,
+                                   double goal) {
+            const double ms = times.time(name);
+            const double bare = times.time(baseline);
+            std::printf("%-30s %7.1f ms (goal under %.0f ms), bare sqlite3 %7.1f ms, ratio %.2f\n",
+                        what, ms, goal, bare, ms / bare);
+        };
+        line("visit statistics, one year", "BM_VisitStatisticsOneYear",
+             "BM_BareReadOfTheYearsVisits", 100);
+        line("medicine usage, one year", "BM_DrugUsageOneYear", "BM_BareReadOfTheUsagesRows", 300);
+    };
+    return runGuiBenchmarks(argc, argv, summary, DeskClinic::dropShared);
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Time from process start to the login window shown, on the offscreen platform: with an
-// existing database, and on a first start that writes the template.
+// existing database, and on a first start that writes the template; beside a Qt program that
+// only shows one window.
+#include "bench/support/run_benchmarks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,7 +38,7 @@ struct BenchRoot {
 };
 
 // Starts the program and gives the seconds until it reports the login window shown.
-double secondsToLoginWindow() {
+double secondsToLoginWindow(const fs::path &started = Program) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         return -1;
@@ -43,7 +46,7 @@ double secondsToLoginWindow() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string program = Program.string();
+    const std::string program = started.string();
     char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
@@ -94,12 +97,36 @@ void BM_FirstStartToLoginWindow(benchmark::State &state) {
     run(state, true);
 }
 
+// Baseline: a Qt program that shows one window, the least a start-up to a window costs.
+void BM_StartOfAQtWindow(benchmark::State &state) {
+    BenchRoot root;
+    for (auto _ : state) {
+        const double seconds = secondsToLoginWindow(KORVAN_FLOOR_PROGRAM);
+        if (seconds < 0) {
+            state.SkipWithError("the floor program did not show its window");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StartOfAQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartToLoginWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstStartToLoginWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    const auto summary = [](const TimingReporter &times) {
+        const double floor = times.time("BM_StartOfAQtWindow/iterations:20/manual_time");
+        const double start = times.time("BM_StartToLoginWindow/iterations:20/manual_time");
+        const double first = times.time("BM_FirstStartToLoginWindow/iterations:10/manual_time");
+        std::printf("start to the login window %.1f ms (first start %.1f ms), a Qt program "
+                    "showing one window %.1f ms, ratio %.2f\n",
+                    start, first, floor, start / floor);
+    };
+    return runBenchmarks(argc, argv, summary);
+}

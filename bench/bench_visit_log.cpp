@@ -1,27 +1,39 @@
 // SPDX-License-Identifier: MIT
-// The visit log over 200,000 visits: opening it, a query by visit dates and the deletion of
-// 1,000 ticked visits, each beside a bare sqlite3 run over the same rows.
+// The visit log over a million visits spread over twenty years (--visits=N for another
+// number): opening it, a query of one year and of every visit, and the deletion of 1,000
+// ticked visits, each beside a bare sqlite3 run of the statements behind what it shows.
 #include "bench/support/counting_dialogs.h"
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
+#include "clinic/data/clinic_schema.h"
 #include "clinic/data/statement.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/main/main_window.h"
 #include "clinic/records/visit_log_window.h"
 
+#include <QFile>
 #include <QLineEdit>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kVisits = 200000;
+int visits = 1000000;
 constexpr int kTicked = 1000;
+// The rows the list reads for its first screen.
+constexpr int kFirstPage = 256;
 
 CountingDialogs dialogs;
 
+// A typical visit on its day of twenty years.
+QVariantList datedVisit(int index) {
+    QVariantList visit = typicalVisit(index);
+    visit[VisitDate] = dayOverTwentyYears(index, visits);
+    return visit;
+}
+
 DeskClinic &clinic() {
-    return DeskClinic::shared({.visits = kVisits});
+    return DeskClinic::shared({.visits = visits, .visit = datedVisit});
 }
 
 VisitLogWindow *openVisitLog() {
@@ -34,18 +46,18 @@ int storedVisits() {
     return sqlite3_column_int(count.handle(), 0);
 }
 
-// Stores new visits until there are kVisits again.
+// Stores new visits until there are as many as at the start again.
 void refillVisits() {
-    fillClinicRows(clinic().db(), {.visits = kVisits - storedVisits()});
+    fillClinicRows(clinic().db(), {.visits = visits - storedVisits(), .visit = datedVisit});
 }
 
-// The columns the list shows, of every visit newest first, as the window reads them: each
-// field's UTF-8 bytes straight from sqlite3, the least a reader of these rows does. Gives the
-// number of bytes read.
-qsizetype bareReadOfTheListedColumns() {
-    Statement statement(clinic().db().handle(),
-                        QStringLiteral("select ID,姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,"
-                                       "就诊日期,是否结算,备注 from 门诊日志 order by ID desc"));
+const QString listedColumns =
+    QStringLiteral("ID,姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,就诊日期,是否结算,备注");
+
+// The listed columns of the query's rows, each field's UTF-8 bytes straight from sqlite3, the
+// least a reader of these rows does. Gives the number of bytes read.
+qsizetype bareReadOfTheListedColumns(const QString &sql) {
+    Statement statement(clinic().db().handle(), sql);
     qsizetype bytes = 0;
     while (statement.step() == SQLITE_ROW) {
         for (int c = 0; c < 13; ++c) {
@@ -56,59 +68,151 @@ qsizetype bareReadOfTheListedColumns() {
     return bytes;
 }
 
+qsizetype bareReadOfEveryVisit() {
+    return bareReadOfTheListedColumns(QStringLiteral("select ") + listedColumns +
+                                      QStringLiteral(" from 门诊日志 order by ID desc"));
+}
+
+// The IDs of the visits whose date number lies in the range, over the date index.
+std::vector<qint64> bareIdsInRange(qint64 first, qint64 last) {
+    Statement ids(clinic().db().handle(),
+                  QStringLiteral("select ID from 门诊日志 where ") +
+                      QString::fromUtf8(ClinicSchema::visitDateNumber) +
+                      QStringLiteral(" between %1 and %2").arg(first).arg(last));
+    std::vector<qint64> found;
+    while (ids.step() == SQLITE_ROW)
+        found.push_back(sqlite3_column_int64(ids.handle(), 0));
+    std::sort(found.begin(), found.end(), std::greater<>());
+    return found;
+}
+
+// The listed columns of the first screen's visits, read by their IDs.
+qsizetype bareReadOfTheFirstPage(const std::vector<qint64> &ids) {
+    QStringList first;
+    for (size_t i = 0; i < ids.size() && i < size_t(kFirstPage); ++i)
+        first << QString::number(ids[i]);
+    if (first.isEmpty())
+        return 0;
+    return bareReadOfTheListedColumns(QStringLiteral("select ") + listedColumns +
+                                      QStringLiteral(" from 门诊日志 where ID in (") +
+                                      first.join(u',') + QStringLiteral(") order by ID desc"));
+}
+
+qsizetype bareReadOfCountAndFirstPage() {
+    Statement ends(clinic().db().handle(),
+                   QStringLiteral("select (select max(ID) from 门诊日志), (select min(ID) from "
+                                  "门诊日志), (select count(*) from 门诊日志)"));
+    ends.step();
+    return bareReadOfTheListedColumns(
+        QStringLiteral("select ") + listedColumns +
+        QStringLiteral(" from 门诊日志 order by ID desc limit %1").arg(kFirstPage));
+}
+
+// A field of the process's memory status in KiB (VmRSS: resident now, VmHWM: the peak).
+qint64 memoryKiB(const QByteArray &field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Starts a new peak of resident memory from what is resident now.
+void resetMemoryPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 void expectMessages(benchmark::State &state, const QString &last) {
     if (dialogs.lastText != last)
         state.SkipWithError("unexpected message box");
 }
 
-// Creation, the full list and the first paint.
+// Creation, the count and the first paint, which reads the first screen's rows; the most
+// memory the open took beyond what the process held before.
 void BM_OpenVisitLog(benchmark::State &state) {
     clinic();
     int rows = 0;
+    qint64 heldKiB = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        resetMemoryPeak();
+        const qint64 before = memoryKiB("VmRSS");
+        state.ResumeTiming();
         VisitLogWindow *window = openVisitLog();
         window->repaint();
         state.PauseTiming();
+        heldKiB = std::max(heldKiB, memoryKiB("VmHWM") - before);
         rows = window->超级列表框_门诊日志->rowCount();
         delete window;
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    state.counters["peak_KiB"] = double(heldKiB);
 }
 
+// Baseline: the count and the first screen's rows, read bare.
+void BM_BareReadOfCountAndFirstPage(benchmark::State &state) {
+    clinic();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareReadOfCountAndFirstPage());
+}
+
+// What reading the whole log costs, as the window once did at its open.
 void BM_BareReadOfEveryVisit(benchmark::State &state) {
     clinic();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareReadOfTheListedColumns());
+        benchmark::DoNotOptimize(bareReadOfEveryVisit());
 }
 
-// A query reads every visit and lists those in the range.
+// A query and the first paint of its list.
 void timeQuery(benchmark::State &state, const QString &from, const QString &to) {
     VisitLogWindow *window = openVisitLog();
     window->编辑框_始->setText(from);
     window->编辑框_终->setText(to);
     dialogs.lastText.clear();
-    for (auto _ : state)
+    for (auto _ : state) {
         window->QueryVisitLogByDate();
+        window->repaint();
+    }
     expectMessages(state, QString());
     state.counters["rows"] = window->超级列表框_门诊日志->rowCount();
     delete window;
 }
 
-void BM_QueryOneMonth(benchmark::State &state) {
-    timeQuery(state, QStringLiteral("2024-3-1"), QStringLiteral("2024-3-31"));
+void BM_QueryOneYear(benchmark::State &state) {
+    timeQuery(state, QStringLiteral("2016-1-1"), QStringLiteral("2016-12-31"));
 }
 
 void BM_QueryEveryVisit(benchmark::State &state) {
     timeQuery(state, QStringLiteral("2000-1-1"), QStringLiteral("2100-12-31"));
 }
 
-// Every 200th row of the full list: ticked visits spread over all of them.
-int tickedRow(int i) {
-    return i * (kVisits / kTicked);
+// Baseline: the range's IDs over the date index and the first screen's rows by ID, bare.
+void timeBareQuery(benchmark::State &state, qint64 first, qint64 last) {
+    clinic();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareReadOfTheFirstPage(bareIdsInRange(first, last)));
 }
 
-// The deletion and the reload of the full list that follows it.
+void BM_BareQueryOneYear(benchmark::State &state) {
+    timeBareQuery(state, 20160101, 20161231);
+}
+
+void BM_BareQueryEveryVisit(benchmark::State &state) {
+    timeBareQuery(state, 20000101, 21001231);
+}
+
+// Every 200th row of the full list: ticked visits spread over all of them.
+int tickedRow(int i) {
+    return i * (visits / kTicked);
+}
+
+// The deletion and the reload of the full list that follows it, painted.
 void BM_DeleteTickedVisits(benchmark::State &state) {
     VisitLogWindow *window = openVisitLog();
     ReportList *list = window->超级列表框_门诊日志;
@@ -120,13 +224,14 @@ void BM_DeleteTickedVisits(benchmark::State &state) {
             list->setTicked(tickedRow(i), true);
         state.ResumeTiming();
         window->DeleteCheckedVisits();
+        window->repaint();
     }
     expectMessages(state, QStringLiteral("删除成功"));
     state.counters["rows"] = list->rowCount();
     delete window;
 }
 
-// The same visits deleted by ID in one transaction, then the same full read.
+// The same visits deleted by ID in one transaction, then the count and the first screen.
 void BM_BareDeleteAndReadOfEveryVisit(benchmark::State &state) {
     Connection &db = clinic().db();
     for (auto _ : state) {
@@ -136,7 +241,7 @@ void BM_BareDeleteAndReadOfEveryVisit(benchmark::State &state) {
         {
             Statement all(db.handle(), QStringLiteral("select ID from 门诊日志 order by ID desc"));
             for (int row = 0; all.step() == SQLITE_ROW; ++row) {
-                if (row % (kVisits / kTicked) == 0)
+                if (row % (visits / kTicked) == 0)
                     ids.push_back(sqlite3_column_int64(all.handle(), 0));
             }
         }
@@ -151,7 +256,7 @@ void BM_BareDeleteAndReadOfEveryVisit(benchmark::State &state) {
             }
         }
         sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(bareReadOfTheListedColumns());
+        benchmark::DoNotOptimize(bareReadOfCountAndFirstPage());
     }
     state.counters["rows"] = storedVisits();
 }
@@ -159,15 +264,20 @@ void BM_BareDeleteAndReadOfEveryVisit(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_OpenVisitLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareReadOfCountAndFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareReadOfEveryVisit)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QueryOneMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQueryOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryEveryVisit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQueryEveryVisit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteTickedVisits)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BareDeleteAndReadOfEveryVisit)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv) {
     Dialogs::setBackend(&dialogs);
+    visits = visitsToBenchmark(argc, argv, visits);
     const auto summary = [](const TimingReporter &times) {
+        std::printf("%d visits:\n", visits);
         const auto line = [&times](const char *what, const char *name, const char *baseline,
                                    double goal) {
             const double ms = times.time(name);
@@ -175,9 +285,11 @@ int main(int argc, char **argv) {
             std::printf("%-28s %7.1f ms (goal under %.0f ms), bare sqlite3 %7.1f ms, ratio %.2f\n",
                         what, ms, goal, bare, ms / bare);
         };
-        line("opening the visit log", "BM_OpenVisitLog", "BM_BareReadOfEveryVisit", 300);
-        line("query of one month", "BM_QueryOneMonth", "BM_BareReadOfEveryVisit", 150);
-        line("query of every visit", "BM_QueryEveryVisit", "BM_BareReadOfEveryVisit", 150);
+        line("opening the visit log", "BM_OpenVisitLog", "BM_BareReadOfCountAndFirstPage", 200);
+        std::printf("%-28s %7.1f ms\n", "(bare read of every visit)",
+                    times.time("BM_BareReadOfEveryVisit"));
+        line("query of one year", "BM_QueryOneYear", "BM_BareQueryOneYear", 150);
+        line("query of every visit", "BM_QueryEveryVisit", "BM_BareQueryEveryVisit", 300);
         line("deleting 1,000 ticked visits", "BM_DeleteTickedVisits/iterations:10",
              "BM_BareDeleteAndReadOfEveryVisit/iterations:10", 500);
     };

@@ -7,7 +7,12 @@
 #include "clinic/data/statement.h"
 #include "clinic/util/paths.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QDate>
 #include <QDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +42,13 @@ QVariantList typicalVisit(int index) {
             QStringLiteral("2024-%1-%2").arg(index % 12 + 1).arg(index % 28 + 1),
             QStringLiteral("已结算"),
             QStringLiteral("16.3")};
+}
+
+QString dayOverTwentyYears(int index, int visits) {
+    const QDate first(2006, 1, 1);
+    const qint64 days = first.daysTo(QDate(2026, 1, 1));
+    return first.addDays(qint64(index) * days / std::max(visits, 1))
+        .toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QVariantList typicalMedicine(int index) {
@@ -96,4 +108,17 @@ qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int
         }
     }
     return chars;
+}
+
+qsizetype bareByteRead(Connection &db, const QString &sql, const std::vector<int> &columns) {
+    qsizetype bytes = 0;
+    Statement statement(db.handle(), sql);
+    sqlite3_stmt *stmt = statement.handle();
+    while (statement.step() == SQLITE_ROW) {
+        for (int c : columns) {
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            bytes += sqlite3_column_bytes(stmt, c);
+        }
+    }
+    return bytes;
 }

@@ -19,6 +19,9 @@ enum VisitValue { VisitPrescription = 9, VisitDate, VisitSettled, VisitTotal };
 
 // A settled cough visit of a male patient of 35, its date and address cycling with the index.
 QVariantList typicalVisit(int index);
+// The visit date of the visit with the given index when the visits are spread evenly over
+// twenty years, 2006 to 2025, written as the desk writes it (2016-03-05).
+QString dayOverTwentyYears(int index, int visits);
 // An oral antibiotic at 6.5 a box.
 QVariantList typicalMedicine(int index);
 
@@ -53,3 +56,7 @@ inline const QString everyListedVisit =
 // Reads the given columns of every row of the query as text straight from sqlite3, and
 // gives the number of characters read.
 qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int> &columns);
+// Reads the given columns of every row of the query as UTF-8 bytes straight from sqlite3,
+// converting none: what a list does that keeps the bytes and converts only the cells it draws.
+// Gives the number of bytes read.
+qsizetype bareByteRead(Connection &db, const QString &sql, const std::vector<int> &columns);

@@ -63,11 +63,14 @@ bool Connection::open(const QString &path, const QString &password) {
         "PRAGMA cache_size = -" +
         QByteArray::number(PageCacheKiB(QFileInfo(path).size(), PhysicalMemoryBytes()));
     sqlite3_exec(db, cacheSize.constData(), nullptr, nullptr, nullptr);
-    // An older file gains the index once (about a second at a million visits). It only makes
-    // reads faster: a file that cannot take it now (read-only, or another copy writing; the
-    // start does not wait for that) opens without it and gains it at a later open.
+    // An older file gains the visit indexes once (about a second each at a million visits).
+    // They only make reads faster: a file that cannot take them now (read-only, or another
+    // copy writing; the start does not wait for that) opens without them and gains them at a
+    // later open.
     sqlite3_busy_timeout(db, 0);
     sqlite3_exec(db, ClinicSchema::visitNameIndex, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ClinicSchema::visitDateIndex.constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ClinicSchema::visitDateTextIndex, nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, m_busyTimeoutMs);
     m_db = db;
     clearFailure();

@@ -2,6 +2,8 @@
 // The shared recordset: holds one query result at a time, read row by row by column name.
 #pragma once
 
+#include "clinic/data/grow_array.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -27,6 +29,14 @@ public:
     bool isNull(int row, int column) const { return m_length[cellOf(row, column)] < 0; }
     // The field as a decimal integer, read without making a text of it; 0 when it is not one.
     qint64 integerAt(int row, int column) const;
+    // The field's UTF-8 bytes, for readers of many rows that test a field before they convert
+    // it; NULL and the zero-length text give no bytes.
+    std::string_view bytesAt(int row, int column) const {
+        const size_t cell = cellOf(row, column);
+        return m_length[cell] <= 0 ? std::string_view()
+                                   : std::string_view(m_buffer.data() + m_start[cell],
+                                                      static_cast<size_t>(m_length[cell]));
+    }
 
 private:
     friend class Recordset;
@@ -35,18 +45,12 @@ private:
     size_t cellOf(int row, int column) const {
         return static_cast<size_t>(row) * m_columns.size() + column;
     }
-    std::string_view bytesAt(int row, int column) const {
-        const size_t cell = cellOf(row, column);
-        return m_length[cell] <= 0 ? std::string_view()
-                                   : std::string_view(m_buffer.data() + m_start[cell],
-                                                      static_cast<size_t>(m_length[cell]));
-    }
 
     QStringList m_columns;
-    std::string m_buffer;
+    GrowArray<char> m_buffer;
     // Offsets into the buffer, row after row; a negative length marks NULL.
-    std::vector<std::uint32_t> m_start;
-    std::vector<std::int32_t> m_length;
+    GrowArray<std::uint32_t> m_start;
+    GrowArray<std::int32_t> m_length;
     int m_rowCount = 0;
 };
 

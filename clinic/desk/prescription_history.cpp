@@ -3,6 +3,7 @@
 // calendars, and loading a clicked visit into the form.
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/data/visit_queries.h"
 #include "clinic/desk/date_calendar.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/prescription_window.h"
@@ -91,19 +92,17 @@ void PrescriptionWindow::SearchVisitsByName(const QString &name) {
     m_nameMatchesFor = name;
     m_nameMatchesStamp = stamp;
     m_listedName = name;
-    showSearchedVisits(std::move(ids));
+    showVisitsById(std::move(ids), VisitListing::Search);
 }
 
 void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QString &end) {
-    const qint64 first = DateNumber(start);
-    const qint64 last = DateNumber(end);
-    FillVisitList(QStringLiteral(
-                      "select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志  order by ID desc"),
-                  {}, [first, last](const QString &visitDate) {
-                      const qint64 day = DateNumber(visitDate);
-                      return day >= first && day <= last;
-                  });
-    m_listing = VisitListing::History;
+    std::optional<std::vector<qint64>> ids =
+        VisitQueries::idsInDateRange(记录集1, DateNumber(start), DateNumber(end));
+    if (!ids) {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+        return;
+    }
+    showVisitsById(std::move(*ids), VisitListing::History);
 }
 
 void PrescriptionWindow::LoadVisit(int row) {

@@ -72,9 +72,10 @@ void PrescriptionWindow::reportUnreadRows() {
     });
 }
 
-// The visits a name search found, newest first: the list reads the rows it shows by their IDs.
-void PrescriptionWindow::showSearchedVisits(std::vector<qint64> ids) {
-    m_listing = VisitListing::Search;
+// The visits a name search or a history found, newest first: the list reads the rows it
+// shows by their IDs.
+void PrescriptionWindow::showVisitsById(std::vector<qint64> ids, VisitListing listing) {
+    m_listing = listing;
     m_searchedIds = std::move(ids);
     m_listReader.bind(&数据库连接1);
     const int rows = int(m_searchedIds.size());
@@ -92,23 +93,16 @@ void PrescriptionWindow::showSearchedVisits(std::vector<qint64> ids) {
     selectFormVisit(rowOfListedVisit(m_formVisitId));
 }
 
-// A visit's row: in a search, its place among the found IDs; in the list of every visit, the
-// number of listed visits newer than it.
+// A visit's row: in a search or a history, its place among the found IDs; in the list of every
+// visit, the number of listed visits newer than it.
 int PrescriptionWindow::rowOfListedVisit(qint64 id) {
     if (id == 0)
         return -1;
-    if (m_listing == VisitListing::Search) {
+    if (m_listing != VisitListing::Every) {
         const auto found =
             std::lower_bound(m_searchedIds.begin(), m_searchedIds.end(), id, std::greater<>());
         return found != m_searchedIds.end() && *found == id ? int(found - m_searchedIds.begin())
                                                             : -1;
-    }
-    if (m_listing != VisitListing::Every) {
-        const QString wanted = QString::number(id);
-        for (int row = 0, rows = 超级列表框_门诊日志->rowCount(); row < rows; ++row)
-            if (超级列表框_门诊日志->cell(row, 5) == wanted)
-                return row;
-        return -1;
     }
     return m_everyVisitPages->rowOf(记录集1, id);
 }
@@ -169,32 +163,4 @@ bool PrescriptionWindow::readVisits(const QString &sql, const QVariantList &valu
         return true;
     Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
     return false;
-}
-
-void PrescriptionWindow::FillVisitList(const QString &sql, const QVariantList &values,
-                                       const std::function<bool(const QString &)> &acceptDate) {
-    // A list that could not be read keeps what it showed: an empty one would say "no visits".
-    if (!readVisits(sql, values))
-        return;
-    记录集1.first();
-    const int count = 记录集1.recordCount();
-    // The list's columns in order: name, sex, age, visit date, settlement, ID.
-    const QList<int> columns = {记录集1.columnIndex(u"姓名"),     记录集1.columnIndex(u"性别"),
-                                记录集1.columnIndex(u"年龄"),     记录集1.columnIndex(u"就诊日期"),
-                                记录集1.columnIndex(u"是否结算"), 记录集1.columnIndex(u"ID")};
-    const QString formVisit = m_formVisitId == 0 ? QString() : QString::number(m_formVisitId);
-    int formVisitRow = -1;
-    std::vector<int> rows;
-    rows.reserve(size_t(count));
-    for (int row = 0; row < count; ++row) {
-        if (acceptDate && !acceptDate(记录集1.textAt(row, columns[3])))
-            continue;
-        if (formVisitRow < 0 && !formVisit.isEmpty() &&
-            记录集1.textAt(row, columns[5]) == formVisit)
-            formVisitRow = int(rows.size());
-        rows.push_back(row);
-    }
-    超级列表框_门诊日志->setRows(记录集1.result(), columns, std::move(rows));
-    记录集1.close();
-    selectFormVisit(formVisitRow);
 }

@@ -142,12 +142,6 @@ public:
     // Visit list (prescription_visit_list.cpp): refills 超级列表框_门诊日志 with every visit,
     // newest first, and selects the row of the visit the form holds.
     void ReloadVisitList();
-    // The one fill of the visit list: the rows of a select on 门诊日志 (values bound to its
-    // '?'), those whose 就诊日期 the filter accepts (no filter: all), then the row of the
-    // visit the form holds is selected (none when it is not listed), VisitListSelectedRow
-    // set to it, and the list takes the focus.
-    void FillVisitList(const QString &sql, const QVariantList &values,
-                       const std::function<bool(const QString &visitDate)> &acceptDate);
 
     // Patient form (prescription_form.cpp): 编辑框_姓别 double-clicked.
     void ToggleSex();
@@ -233,7 +227,7 @@ private:
     VisitListing m_listing = VisitListing::Every;
     QString m_listedName;
     qint64 m_newestListed = 0;
-    // The IDs a name search listed, newest first.
+    // The IDs a name search or a history listed, newest first.
     std::vector<qint64> m_searchedIds;
     // The visits (ID, name) whose names matched the last search that matched every name, the
     // rows of them the last search listed (newest first) and its name, and what had been
@@ -253,7 +247,8 @@ private:
     std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
     void reportUnreadRows();
     bool m_unreadRowsReported = false;
-    void showSearchedVisits(std::vector<qint64> ids);
+    // The visits of a name search or a history, newest first, read as the list shows them.
+    void showVisitsById(std::vector<qint64> ids, VisitListing listing);
     // The visit's row in the list, -1 when it is not listed.
     int rowOfListedVisit(qint64 id);
     // Selects the row of the form's visit (-1: none), remembers it and focuses the list.

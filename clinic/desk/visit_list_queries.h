@@ -2,6 +2,8 @@
 // The statements of the desk's visit list whose speed rests on the index of visits by name.
 #pragma once
 
+#include "clinic/data/visit_queries.h"
+
 #include <QString>
 
 namespace VisitListQueries {
@@ -23,11 +25,7 @@ inline const QString visitsNamed = QStringLiteral("select ID,姓名 from 门诊�
 
 // The listed columns of the visits with the given number of IDs bound, newest first.
 inline QString listedVisitsById(int ids) {
-    QString marks = QStringLiteral("?");
-    marks += QStringLiteral(",?").repeated(ids - 1);
-    return QStringLiteral("select ") + listedColumns +
-           QStringLiteral(" from 门诊日志 where ID in (") + marks +
-           QStringLiteral(") order by ID desc");
+    return VisitQueries::columnsById(listedColumns, ids);
 }
 
 } // namespace VisitListQueries

@@ -2,6 +2,7 @@
 // What the statistics read from the clinic database, through the shared recordset.
 #pragma once
 
+#include "clinic/records/drug_usage.h"
 #include "clinic/records/visit_statistics.h"
 
 #include <QByteArray>
@@ -9,7 +10,12 @@
 
 #include <optional>
 
+class Connection;
 class Recordset;
+
+// The date and total of the visits dated between the two bound texts, in ID order; the
+// dates are found over the index of date texts.
+extern const QString visitSummaryStatement;
 
 // The visits dated from start to end (the stored date texts compared as texts), in ID
 // order; nothing when they cannot be read.
@@ -18,12 +24,9 @@ std::optional<VisitSummary> QueryVisitSummary(Recordset &recordset, const QStrin
 
 // The prescription texts of the visits whose date number lies from start to end, each after
 // a CR LF, in the order the table holds them, as GBK bytes.
-QByteArray CollectPrescriptions(Recordset &recordset, qint64 start, qint64 end);
+QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end);
 
-// The unit price of the last catalogue row whose name contains the given name; nothing when
-// none does or the query fails.
-std::optional<QString> CataloguePrice(Recordset &recordset, const QString &name);
-
-// A LIKE pattern that finds the text anywhere, its '%', '_' and '\' matched as typed (the
-// statement names '\' as the escape character).
-QString ContainsPattern(QStringView text);
+// Reads the catalogue once; the lookup gives the unit price of the last catalogue row whose
+// name contains the given name as typed (ASCII letters in either case), nothing when none
+// does or the catalogue could not be read.
+PriceLookup CataloguePrices(Recordset &recordset);

@@ -200,11 +200,10 @@ void SalesWindow::VisitStatistics(const QString &start, const QString &end) {
 }
 
 void SalesWindow::DrugUsageStatistics(qint64 start, qint64 end) {
-    const QByteArray prescriptions = CollectPrescriptions(记录集1, start, end);
+    const QByteArray prescriptions = CollectPrescriptions(数据库连接1, start, end);
     超级列表框1->clearRows();
-    const QList<DrugUsageRow> rows = TallyDrugUsage(
-        prescriptions,
-        RememberPrices([this](const QString &name) { return CataloguePrice(记录集1, name); }));
+    const QList<DrugUsageRow> rows =
+        TallyDrugUsage(prescriptions, RememberPrices(CataloguePrices(记录集1)));
     QStringList cells;
     cells.reserve(rows.size() * 5);
     for (const DrugUsageRow &row : rows)

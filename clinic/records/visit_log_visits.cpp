@@ -3,7 +3,10 @@
 // visits.
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/data/visit_queries.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/desk/visit_list_queries.h"
+#include "clinic/desk/visit_pages.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/visit_log_window.h"
 #include "clinic/util/date_number.h"
@@ -12,54 +15,65 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
-// The list's columns in order. Only these are read: with hundreds of thousands of visits,
-// reading the prescription texts too would double the time of each fill.
-constexpr const char16_t *listedColumns[] = {u"ID",       u"姓名",     u"性别", u"年龄", u"科别",
-                                             u"电话",     u"住址",     u"主诉", u"诊断", u"过敏史",
-                                             u"就诊日期", u"是否结算", u"备注"};
-constexpr int visitDateColumn = 10;
-
-const QString visitsNewestFirst =
-    QStringLiteral("select ID,姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,就诊日期,是否结算,"
-                   "备注 from 门诊日志 order by ID desc");
+// The list's columns in order, ID first. Only these are read: with hundreds of thousands of
+// visits, reading the prescription texts too would double the time of each fill.
+const QString listedColumns =
+    QStringLiteral("ID,姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,就诊日期,是否结算,备注");
+const QList<int> listOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 } // namespace
 
-std::optional<int> VisitLogWindow::fillList(const std::function<bool(QStringView)> &acceptDate) {
+bool VisitLogWindow::readVisits(const QString &sql, const QVariantList &values) {
+    if (记录集1.open(sql, Recordset::SelectStatement, values))
+        return true;
     // A list that could not be read keeps what it showed: an empty one would say "no visits".
-    if (!记录集1.open(visitsNewestFirst, Recordset::SelectStatement)) {
-        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
-        return std::nullopt;
-    }
-    记录集1.first();
-    const int count = 记录集1.recordCount();
-    QList<int> columns;
-    for (const char16_t *column : listedColumns)
-        columns.append(记录集1.columnIndex(QStringView(column)));
-    std::vector<int> rows;
-    rows.reserve(size_t(count));
-    for (int row = 0; row < count; ++row) {
-        if (!acceptDate || acceptDate(记录集1.textAt(row, columns[visitDateColumn])))
-            rows.push_back(row);
-    }
-    超级列表框_门诊日志->setRows(记录集1.result(), columns, std::move(rows));
-    记录集1.close();
-    return count;
+    Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+    return false;
 }
 
+// Every visit up to the newest stored now: the count is known at once and the list reads the
+// rows it shows, a page at a time.
 void VisitLogWindow::ReloadVisitLogList() {
-    if (const std::optional<int> count = fillList({}))
-        标签1->setText(QStringLiteral("共有记录%1条").arg(*count));
+    if (!readVisits(VisitListQueries::newestAndCount, {}))
+        return;
+    记录集1.first();
+    const qint64 newest = 记录集1.integer(u"newest");
+    const int visits = int(记录集1.integer(u"visits"));
+    记录集1.close();
+    m_listReader.bind(&数据库连接1);
+    auto pages =
+        std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, newest, visits);
+    超级列表框_门诊日志->setLazyRows(visits, listOrder, [this, pages](int first, int count) {
+        return pages->read(m_listReader, first, count);
+    });
+    标签1->setText(QStringLiteral("共有记录%1条").arg(visits));
 }
 
+// The visits are found over the date index; the list reads the rows it shows by their IDs.
 void VisitLogWindow::ListVisitLogInDateRange(const QString &start, const QString &end) {
-    const qint64 first = DateNumber(start);
-    const qint64 last = DateNumber(end);
-    fillList([first, last](QStringView visitDate) {
-        const qint64 day = DateNumber(visitDate);
-        return day >= first && day <= last;
+    std::optional<std::vector<qint64>> found =
+        VisitQueries::idsInDateRange(记录集1, DateNumber(start), DateNumber(end));
+    if (!found) {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+        return;
+    }
+    m_listReader.bind(&数据库连接1);
+    auto ids = std::make_shared<std::vector<qint64>>(std::move(*found));
+    const int rows = int(ids->size());
+    超级列表框_门诊日志->setLazyRows(rows, listOrder, [this, ids, rows](int first, int count) {
+        count = std::min(count, rows - first);
+        QVariantList bound;
+        for (int row = first; row < first + count; ++row)
+            bound << (*ids)[size_t(row)];
+        m_listReader.open(VisitQueries::columnsById(listedColumns, count),
+                          Recordset::SelectStatement, bound);
+        std::shared_ptr<const ResultTable> read = m_listReader.result();
+        m_listReader.close();
+        return read;
     });
 }
 

@@ -3,9 +3,9 @@
 // the ticked visits.
 #pragma once
 
+#include "clinic/data/recordset.h"
 #include "clinic/ui/work_window.h"
 
-#include <functional>
 #include <optional>
 
 class QCalendarWidget;
@@ -56,12 +56,13 @@ public:
 
 private:
     void createControls();
-    // Lists the visits whose 就诊日期 the filter accepts (no filter: all); gives the number of
-    // visits read, or nothing when they could not be read (said, and the list kept).
-    std::optional<int> fillList(const std::function<bool(QStringView visitDate)> &acceptDate);
+    // Opens a query on 记录集1; says why when the visits cannot be read.
+    bool readVisits(const QString &sql, const QVariantList &values);
     // In one transaction; the engine's reason when the visits could not be deleted.
     std::optional<QString> deleteTickedVisits();
 
     // The box a pick in 月历1 goes into: the one that showed it last.
     QLineEdit *m_calendarBox = nullptr;
+    // Reads the list's rows as they are shown, apart from 记录集1.
+    Recordset m_listReader;
 };

@@ -306,20 +306,24 @@ private slots:
         QCOMPARE(PageCacheKiB(fileBytes, memoryBytes), kib);
     }
 
-    // A file written before the template carried the index of visits by name gains it at
-    // open; a file that cannot take it now still opens, and gains it at a later open.
-    void anOlderFileGainsTheNameIndexAtOpen() {
+    // A file written before the template carried the indexes of visits (by name, by date
+    // number, by date text) gains them at open; a file that cannot take them now still opens,
+    // and gains them at a later open.
+    void anOlderFileGainsTheVisitIndexesAtOpen() {
         const QString indexes =
             QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = "
                            "'门诊日志' and sql is not null");
-        const QStringList nameIndex = {QStringLiteral("门诊日志_姓名")};
+        const QStringList nameIndex = {QStringLiteral("门诊日志_姓名"),
+                                       QStringLiteral("门诊日志_日期号"),
+                                       QStringLiteral("门诊日志_就诊日期")};
         OpenDatabase db;
         QCOMPARE(db.column(indexes, QStringLiteral("name")), nameIndex);
         QVERIFY(db.connection.execute(QStringLiteral("insert into 门诊日志 (姓名) values (?)"),
                                       {QStringLiteral("张三")}));
         Connection other;
         QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
-        QVERIFY(db.connection.execute(QStringLiteral("drop index 门诊日志_姓名")));
+        for (const QString &index : nameIndex)
+            QVERIFY(db.connection.execute(QStringLiteral("drop index ") + index));
         db.connection.close();
 
         // Another copy of the program is writing: the open does not wait for it.

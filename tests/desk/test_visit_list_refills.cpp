@@ -226,11 +226,14 @@ private slots:
         QTest::addColumn<QStringList>("plan");
         const QString scanIndex =
             QStringLiteral("SCAN TABLE 门诊日志 USING COVERING INDEX 门诊日志_姓名");
+        // The count walks an index the engine takes for the smallest, the one of date texts.
         QTest::newRow("newest and count")
             << VisitListQueries::newestAndCount
-            << QStringList{QStringLiteral("EXECUTE SCALAR SUBQUERY 1"),
-                           QStringLiteral("SEARCH TABLE 门诊日志"),
-                           QStringLiteral("EXECUTE SCALAR SUBQUERY 2"), scanIndex};
+            << QStringList{
+                   QStringLiteral("EXECUTE SCALAR SUBQUERY 1"),
+                   QStringLiteral("SEARCH TABLE 门诊日志"),
+                   QStringLiteral("EXECUTE SCALAR SUBQUERY 2"),
+                   QStringLiteral("SCAN TABLE 门诊日志 USING COVERING INDEX 门诊日志_就诊日期")};
         QTest::newRow("search by name") << VisitListQueries::visitsNamed << QStringList{scanIndex};
         // The rows shown are read by their IDs, newest first without a sort.
         QTest::newRow("listed visits by ID")

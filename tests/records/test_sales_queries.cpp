@@ -6,6 +6,7 @@
 #include "clinic/data/database_template.h"
 #include "clinic/data/recordset.h"
 #include "clinic/records/sales_queries.h"
+#include "clinic/util/date_text.h"
 #include "clinic/util/gbk.h"
 #include "clinic/util/paths.h"
 #include "tests/support/fresh_database.h"
@@ -46,6 +47,9 @@ private slots:
     void prescriptionRange();
     void cataloguePrice_data();
     void cataloguePrice();
+    void visitRangeReadsTheDateTextIndex();
+    void prescriptionsAreThoseOfAFullRead_data();
+    void prescriptionsAreThoseOfAFullRead();
 };
 
 void TestSalesQueries::visitRange_data() {
@@ -100,7 +104,7 @@ void TestSalesQueries::prescriptionRange() {
         {"2024-03-01||A", "2024-3-2||B", "2024-03-03||C", "2024-03-10||D", "||E", "2024-03-11||F"});
     QFETCH(qint64, start);
     QFETCH(qint64, end);
-    QTEST(Gbk::toUnicode(CollectPrescriptions(db.recordset, start, end)), "joined");
+    QTEST(Gbk::toUnicode(CollectPrescriptions(db.connection, start, end)), "joined");
 }
 
 void TestSalesQueries::cataloguePrice_data() {
@@ -130,6 +134,9 @@ void TestSalesQueries::cataloguePrice_data() {
                                               << "2" << true;
     QTest::newRow("no match") << glucose << "阿莫西林"
                               << "" << false;
+    QTest::newRow("other letters keep their case")
+        << QStringList{"Évian 500ml=7", "évian 250ml=5"} << "Évian"
+        << "7" << true;
 }
 
 void TestSalesQueries::cataloguePrice() {
@@ -138,9 +145,94 @@ void TestSalesQueries::cataloguePrice() {
     QFETCH(bool, found);
     StatisticsDatabase db;
     db.addMedicines(catalogue);
-    const auto price = CataloguePrice(db.recordset, name);
+    const auto price = CataloguePrices(db.recordset)(name);
     QCOMPARE(price.has_value(), found);
     QTEST(price.value_or(QString()), "price");
+    // What the catalogue's own LIKE finds, its wildcards escaped: the last row it returns.
+    QString pattern = QStringLiteral("%");
+    for (QChar c : name) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    db.recordset.open(QStringLiteral("select danjia from yaopin where yaoname like ? escape '\\'"),
+                      Recordset::SelectStatement, {pattern + u'%'});
+    const auto matched = db.recordset.result();
+    db.recordset.close();
+    QCOMPARE(price.value_or(QString()),
+             matched->rowCount() ? matched->textAt(matched->rowCount() - 1, 0) : QString());
+}
+
+// The visits of a period are found over the index of date texts, not by reading every visit.
+void TestSalesQueries::visitRangeReadsTheDateTextIndex() {
+    StatisticsDatabase db;
+    db.recordset.open(QStringLiteral("explain query plan ") + visitSummaryStatement,
+                      Recordset::SelectStatement,
+                      {QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")});
+    QStringList steps;
+    for (db.recordset.first(); !db.recordset.endReached(); db.recordset.next())
+        steps << db.recordset.text(u"detail");
+    db.recordset.close();
+    QVERIFY2(!steps.isEmpty() && steps[0].startsWith(QStringLiteral(
+                                     "SEARCH TABLE 门诊日志 USING INDEX 门诊日志_就诊日期")),
+             qPrintable(steps.join(u'|')));
+}
+
+void TestSalesQueries::prescriptionsAreThoseOfAFullRead_data() {
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::newRow("one day") << qint64(20240305) << qint64(20240305);
+    QTest::newRow("a year") << qint64(20240101) << qint64(20241231);
+    QTest::newRow("long parts joined as they stand") << qint64(202400305) << qint64(202400305);
+    QTest::newRow("no date") << qint64(0) << qint64(0);
+    QTest::newRow("up to a day") << qint64(0) << qint64(20240305);
+}
+
+// The prescriptions collected are those a read of every visit in table order, each date read
+// with DateTextToNumber(), selects: dates as the desk and the calendars write them, dates
+// inside other text, and texts that are no dates.
+void TestSalesQueries::prescriptionsAreThoseOfAFullRead() {
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    const QStringList dates = {"2024-03-05",
+                               "2024-3-5",
+                               "2024-12-31",
+                               "2023-12-31",
+                               "",
+                               "2024-3-5 10:00",
+                               "于2024-3-5",
+                               "2024/3/5",
+                               "20240305",
+                               "2024-003-05",
+                               "2024-3-5-7",
+                               "2024--5",
+                               "-2024-3-5",
+                               "2024-3",
+                               "0002024-03-05",
+                               "99999999999999999999-1-1",
+                               "2024-3-0005",
+                               "２０２４-3-5",
+                               "1-2-3"};
+    StatisticsDatabase db;
+    QStringList visits;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < dates.size(); ++i)
+            visits << dates[i] + QStringLiteral("||处方%1").arg(pass * 100 + i);
+    }
+    QVERIFY(db.connection.execute(QStringLiteral("BEGIN")));
+    db.addVisits(visits);
+    QVERIFY(db.connection.execute(QStringLiteral("COMMIT")));
+    // A deleted visit leaves a gap inside a run of visits in range.
+    QVERIFY(db.connection.execute(QStringLiteral("delete from 门诊日志 where 内容 = '处方101'")));
+    db.recordset.open(QStringLiteral("select * from 门诊日志"), Recordset::SelectStatement);
+    QString expected;
+    for (db.recordset.first(); !db.recordset.endReached(); db.recordset.next()) {
+        const qint64 day = DateTextToNumber(db.recordset.text(u"就诊日期"));
+        if (day >= start && day <= end)
+            expected += QStringLiteral("\r\n") + db.recordset.text(u"内容");
+    }
+    db.recordset.close();
+    QCOMPARE(Gbk::toUnicode(CollectPrescriptions(db.connection, start, end)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSalesQueries)

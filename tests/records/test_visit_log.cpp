@@ -477,6 +477,32 @@ private slots:
     // When one ticked visit cannot be deleted, none is: the list keeps its rows and ticks.
     // Another copy holding the file past the busy time-out: the list says so and keeps its
     // rows and its count, instead of showing an empty clinic.
+    // A long log read from its oldest visit up, across gaps of deleted visits, shows each row
+    // as stored, and a query's list does so too.
+    void aLongLogReadFromTheBottomShowsEveryVisitAsStored() {
+        QList<Visit> stored;
+        for (int i = 0; i < 600; ++i)
+            stored.append({QStringLiteral("病人%1").arg(i), i % 2 ? "2024-3-5" : "2024-03-06"});
+        VisitLog log(stored);
+        QVERIFY(log.db().execute(QStringLiteral(
+            "delete from 门诊日志 where 姓名 in ('病人0','病人300','病人301','病人550')")));
+        log.click("按钮4");
+        const QStringList names = log.storedNames();
+        QCOMPARE(log.count->text(), QStringLiteral("共有记录%1条").arg(names.size()));
+        QCOMPARE(log.list->rowCount(), names.size());
+        for (int row = log.list->rowCount() - 1; row >= 0; row -= 37)
+            QCOMPARE(log.list->cell(row, 1), names[names.size() - 1 - row]);
+
+        log.query("2024-3-5", "2024-3-5");
+        QStringList odd;
+        for (const QString &name : names)
+            if (name.mid(2).toInt() % 2)
+                odd.prepend(name);
+        QCOMPARE(log.list->rowCount(), odd.size());
+        for (int row = log.list->rowCount() - 1; row >= 0; row -= 23)
+            QCOMPARE(log.list->cell(row, 1), odd[row]);
+    }
+
     void aListThatCannotBeReadSaysSoAndKeepsItsRows() {
         VisitLog log;
         QVERIFY(log.ready);

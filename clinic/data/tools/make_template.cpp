@@ -57,6 +57,12 @@ bool build(const QString &output, const QStringList &sqlFiles) {
         if (sqlite3_exec(db, file.readAll().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail(db, name.toUtf8().constData());
     }
+    // The date indexes are written from the statements that give an older file them at open.
+    for (const char *index :
+         {ClinicSchema::visitDateIndex.constData(), ClinicSchema::visitDateTextIndex}) {
+        if (sqlite3_exec(db, index, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail(db, "visit date indexes");
+    }
     if (!fillInitials(db, QStringLiteral("yaopin"), QStringLiteral("yaoname"),
                       QStringLiteral("ping")) ||
         !fillInitials(db, QStringLiteral("个人组套"), QStringLiteral("名称"),

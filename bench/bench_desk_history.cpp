@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// The prescription desk's history over a million visits spread over twenty years (--visits=N
+// for another number): one year and every visit, each painted, beside a bare sqlite3 run of
+// the statements behind what it shows (the range's IDs over the date index, then the first
+// screen's six columns by ID).
+#include "bench/support/desk_clinic.h"
+#include "bench/support/run_benchmarks.h"
+#include "clinic/data/clinic_schema.h"
+#include "clinic/data/statement.h"
+#include "clinic/desk/prescription_window.h"
+#include "clinic/desk/report_list.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+int visits = 1000000;
+// The rows the list reads for its first screen.
+constexpr int kFirstPage = 256;
+
+QVariantList datedVisit(int index) {
+    QVariantList visit = typicalVisit(index);
+    visit[VisitDate] = dayOverTwentyYears(index, visits);
+    return visit;
+}
+
+DeskClinic &clinic() {
+    return DeskClinic::shared({.visits = visits, .visit = datedVisit});
+}
+
+void timeHistory(benchmark::State &state, const QString &from, const QString &to) {
+    PrescriptionWindow *desk = clinic().openDesk();
+    desk->编辑框_始->setText(from);
+    desk->编辑框_终->setText(to);
+    for (auto _ : state) {
+        desk->QueryHistory();
+        desk->repaint();
+    }
+    state.counters["rows"] = desk->超级列表框_门诊日志->rowCount();
+    delete desk;
+}
+
+void BM_HistoryOfOneYear(benchmark::State &state) {
+    timeHistory(state, QStringLiteral("2016-1-1"), QStringLiteral("2016-12-31"));
+}
+
+void BM_HistoryOfEveryVisit(benchmark::State &state) {
+    timeHistory(state, QStringLiteral("2000-1-1"), QStringLiteral("2100-12-31"));
+}
+
+// Baseline: the range's IDs over the date index, newest first, and the six listed columns of
+// the first screen's visits by ID, each field converted to text.
+void timeBareHistory(benchmark::State &state, qint64 first, qint64 last) {
+    Connection &db = clinic().db();
+    for (auto _ : state) {
+        std::vector<qint64> ids;
+        {
+            Statement range(db.handle(),
+                            QStringLiteral("select ID from 门诊日志 where ") +
+                                QString::fromUtf8(ClinicSchema::visitDateNumber) +
+                                QStringLiteral(" between %1 and %2").arg(first).arg(last));
+            while (range.step() == SQLITE_ROW)
+                ids.push_back(sqlite3_column_int64(range.handle(), 0));
+        }
+        std::sort(ids.begin(), ids.end(), std::greater<>());
+        QStringList shown;
+        for (size_t i = 0; i < ids.size() && i < size_t(kFirstPage); ++i)
+            shown << QString::number(ids[i]);
+        if (!shown.isEmpty())
+            benchmark::DoNotOptimize(bareTextRead(
+                db,
+                QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 where ID "
+                               "in (") +
+                    shown.join(u',') + QStringLiteral(") order by ID desc"),
+                {0, 1, 2, 3, 4, 5}));
+    }
+}
+
+void BM_BareHistoryOfOneYear(benchmark::State &state) {
+    timeBareHistory(state, 20160101, 20161231);
+}
+
+void BM_BareHistoryOfEveryVisit(benchmark::State &state) {
+    timeBareHistory(state, 20000101, 21001231);
+}
+
+} // namespace
+
+BENCHMARK(BM_HistoryOfOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHistoryOfOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryOfEveryVisit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHistoryOfEveryVisit)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+    visits = visitsToBenchmark(argc, argv, visits);
+    const auto summary = [](const TimingReporter &times) {
+        std::printf("%d visits:\n", visits);
+        const auto line = [&times](const char *what, const char *name, const char *baseline,
+                                   double goal) {
+            const double ms = times.time(name);
+            const double bare = times.time(baseline);
+            std::printf("%-28s %7.1f ms (goal under %.0f ms), bare sqlite3 %7.1f ms, ratio %.2f\n",
+                        what, ms, goal, bare, ms / bare);
+        };
+        line("desk history, one year", "BM_HistoryOfOneYear", "BM_BareHistoryOfOneYear", 100);
+        line("desk history, every visit", "BM_HistoryOfEveryVisit", "BM_BareHistoryOfEveryVisit",
+             300);
+    };
+    return runGuiBenchmarks(argc, argv, summary, DeskClinic::dropShared);
+}

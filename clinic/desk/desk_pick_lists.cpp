@@ -4,7 +4,6 @@
 #include "clinic/desk/desk_catalogue.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/item_list_box.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/ui/press_elsewhere.h"
 
 #include <QApplication>
@@ -50,11 +49,10 @@ DeskPickLists::DeskPickLists(const Controls &controls, DeskCatalogue &catalogue,
     });
     // A press or the focus anywhere but in the list or its field closes the list, so that a
     // click meant for another field never picks an entry.
-    HideOnPressElsewhere(m_controls.list,
-                         [] { return QList<QWidget *>{AppGlobals::PickListTargetHwnd.data()}; });
+    HideOnPressElsewhere(m_controls.list, [this] { return QList<QWidget *>{m_target.data()}; });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *to) {
-        if (to && m_controls.list->isVisible() && to != AppGlobals::PickListTargetHwnd &&
-            to != m_controls.list && !m_controls.list->isAncestorOf(to))
+        if (to && m_controls.list->isVisible() && to != m_target && to != m_controls.list &&
+            !m_controls.list->isAncestorOf(to))
             HidePickList();
     });
 }
@@ -63,7 +61,7 @@ DeskPickLists::DeskPickLists(const Controls &controls, DeskCatalogue &catalogue,
 void DeskPickLists::attach(QLineEdit *field, Source source) {
     OnLeftButtonPress(field, [this, field, source] { OpenPickList(field, source); });
     OnKeyPress(field, [this, field, source](int key) {
-        if (m_controls.list->isVisible() && AppGlobals::PickListTargetHwnd == field)
+        if (m_controls.list->isVisible() && m_target == field)
             return PickListKey(key);
         if (key != Qt::Key_Down)
             return false;
@@ -95,7 +93,7 @@ bool DeskPickLists::PickListKey(int key) {
 }
 
 QRect DeskPickLists::pickListPassage() const {
-    const QWidget *field = AppGlobals::PickListTargetHwnd;
+    const QWidget *field = m_target;
     if (field == nullptr || field->parentWidget() != m_controls.sheet)
         return {};
     const int fieldBottom = field->y() + field->height();
@@ -106,8 +104,8 @@ QRect DeskPickLists::pickListPassage() const {
 void DeskPickLists::HidePickList() {
     // Hiding the list while it holds the focus would pass the focus on to the next control
     // of the tab order; it goes back to the field instead.
-    if (m_controls.list->hasFocus() && AppGlobals::PickListTargetHwnd)
-        AppGlobals::PickListTargetHwnd->setFocus(Qt::OtherFocusReason);
+    if (m_controls.list->hasFocus() && m_target)
+        m_target->setFocus(Qt::OtherFocusReason);
     m_controls.list->hide();
 }
 
@@ -130,7 +128,7 @@ void DeskPickLists::OpenPickList(QLineEdit *field, Source source) {
     } else {
         m_controls.list->setItems(entries(source));
     }
-    AppGlobals::PickListTargetHwnd = field;
+    m_target = field;
     m_controls.list->resize(field->width(), m_controls.list->height());
     m_controls.list->show();
     int top = field->y() + field->height();
@@ -145,7 +143,7 @@ void DeskPickLists::OpenPickList(QLineEdit *field, Source source) {
 }
 
 void DeskPickLists::TakePickListChoice(int row) {
-    QWidget *target = AppGlobals::PickListTargetHwnd;
+    QWidget *target = m_target;
     // An entry that could not be read leaves the field as it is.
     if (target == nullptr || !m_controls.list->isItemRead(row))
         return;

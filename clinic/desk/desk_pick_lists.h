@@ -2,8 +2,10 @@
 // The pop-up pick list of the patient fields: past names, departments, addresses, diagnoses.
 #pragma once
 
+#include <QLineEdit>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
@@ -11,7 +13,6 @@
 
 class DeskCatalogue;
 class ItemListBox;
-class QLineEdit;
 
 class DeskPickLists final : public QObject {
 public:
@@ -34,6 +35,8 @@ public:
     // The mouse moved over the sheet: off the way from the field down to an open list, the
     // list closes.
     void sheetMouseMoved(QPoint at);
+    // The field into which the list types the chosen entry: the last one that opened it.
+    QLineEdit *target() const { return m_target; }
 
 private:
     bool PickListKey(int key);
@@ -44,4 +47,5 @@ private:
     Controls m_controls;
     DeskCatalogue &m_catalogue;
     PastNamesFill m_fillPastNames;
+    QPointer<QLineEdit> m_target;
 };

@@ -21,6 +21,10 @@ void PrescriptionWindow::setupPickLists() {
     connect(画板1, &DrawingBoard::bareMouseMoved, m_pickLists, &DeskPickLists::sheetMouseMoved);
 }
 
+QLineEdit *PrescriptionWindow::pickListTarget() const {
+    return m_pickLists->target();
+}
+
 // The name of every visit in table order, one entry per visit: the list knows their number at
 // once and reads the names it shows, a page at a time.
 bool PrescriptionWindow::fillPastNames() {

@@ -199,6 +199,9 @@ public:
     void ContinueVisit();
     void SaveAsTemplate();
 
+    // The field into which the pick list types the chosen entry: the last one that opened it.
+    QLineEdit *pickListTarget() const;
+
 private:
     void setupVisitList();
     // Opens 记录集1 on a select of visits; when they cannot be read (another copy holds the

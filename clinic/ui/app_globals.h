@@ -20,8 +20,6 @@ inline QString SettingsUpdateSql;
 
 // The row of the desk's visit list that shows the visit the form holds (-1: none).
 inline int VisitListSelectedRow = -1;
-// The desk's edit box into which the pick list types the chosen entry.
-inline QPointer<QWidget> PickListTargetHwnd;
 // The prescription text handed from the desk to the templates window.
 inline QString PendingTemplateText;
 // The name of the catalogue row being edited.

@@ -510,7 +510,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(list->isVisible(), listStaysForIt);
         if (listStaysForIt)
-            QCOMPARE(AppGlobals::PickListTargetHwnd.data(), box);
+            QCOMPARE(w->pickListTarget(), box);
     }
 
     void pickListClosesOnAPressElsewhereOrAFocusMove() {

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The desk's visit list: name search, history by date range with its two date boxes and
-// calendars, and loading a clicked visit into the form.
-#include "clinic/data/connection.h"
-#include "clinic/data/recordset.h"
-#include "clinic/data/visit_queries.h"
+// The desk's visit list as the window drives it: name search, history by date range with its
+// two date boxes and calendars, and loading a clicked visit into the form.
 #include "clinic/desk/date_calendar.h"
+#include "clinic/desk/desk_visit_list.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>
@@ -19,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace {
 
 const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日期");
@@ -28,6 +22,8 @@ const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日
 } // namespace
 
 void PrescriptionWindow::setupVisitList() {
+    m_visitList = new DeskVisitList(超级列表框_门诊日志, this, 数据库连接1, 记录集1,
+                                    [this] { return m_formVisitId; });
     connect(编辑框_查姓名, &QLineEdit::textChanged, this, &PrescriptionWindow::SearchVisitsByName);
     connect(按钮_查, &QPushButton::clicked, this,
             [this] { SearchVisitsByName(编辑框_查姓名->text()); });
@@ -38,77 +34,18 @@ void PrescriptionWindow::setupVisitList() {
     setupDateBox(编辑框_终, 月历2, 月历1);
 }
 
-namespace {
-
-// Whether the visits named `next` are those of the visits named `previous` whose names contain
-// `next` as it is: `next` holds `previous`, and neither has a character that a pattern reads
-// otherwise (the wildcards, and Latin letters, which match either case).
-bool narrowsSearch(const QString &previous, const QString &next) {
-    if (previous.isEmpty() || !next.contains(previous))
-        return false;
-    return std::none_of(next.begin(), next.end(), [](QChar c) {
-        return c == QLatin1Char('%') || c == QLatin1Char('_') ||
-               (c.unicode() < 0x80 && c.isLetter());
-    });
-}
-
-} // namespace
-
-// The empty name matches every visit: the list of every visit, read as it is shown. A
-// keystroke that adds to the name of the search listed, while nothing was stored meanwhile,
-// narrows the visits listed instead of matching every name again.
 void PrescriptionWindow::SearchVisitsByName(const QString &name) {
-    if (name.isEmpty()) {
-        ReloadVisitList();
-        return;
-    }
-    const Connection::ChangeStamp stamp = 数据库连接1.changeStamp();
-    std::vector<int> rows;
-    if (m_nameMatches && m_listing == VisitListing::Search && m_listedName == m_nameMatchesFor &&
-        stamp.sameAs(m_nameMatchesStamp) && narrowsSearch(m_nameMatchesFor, name)) {
-        for (int row : m_nameMatchRows)
-            if (m_nameMatches->textAt(row, 1).contains(name))
-                rows.push_back(row);
-    } else {
-        if (!readVisits(VisitListQueries::visitsNamed,
-                        {QLatin1Char('%') + name + QLatin1Char('%')}))
-            return;
-        m_nameMatches = 记录集1.result();
-        记录集1.close();
-        // Newest first, sorted here: asked to order them, the engine would walk the table
-        // instead.
-        std::vector<std::pair<qint64, int>> byId(size_t(m_nameMatches->rowCount()));
-        for (int row = 0; row < m_nameMatches->rowCount(); ++row)
-            byId[size_t(row)] = {m_nameMatches->integerAt(row, 0), row};
-        std::sort(byId.begin(), byId.end(), std::greater<>());
-        rows.reserve(byId.size());
-        for (const auto &[id, row] : byId)
-            rows.push_back(row);
-    }
-    std::vector<qint64> ids(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        ids[i] = m_nameMatches->integerAt(rows[i], 0);
-    m_nameMatchRows = std::move(rows);
-    m_nameMatchesFor = name;
-    m_nameMatchesStamp = stamp;
-    m_listedName = name;
-    showVisitsById(std::move(ids), VisitListing::Search);
+    m_visitList->showNamed(name);
 }
 
 void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QString &end) {
-    std::optional<std::vector<qint64>> ids =
-        VisitQueries::idsInDateRange(记录集1, DateNumber(start), DateNumber(end));
-    if (!ids) {
-        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
-        return;
-    }
-    showVisitsById(std::move(*ids), VisitListing::History);
+    m_visitList->showDateRange(DateNumber(start), DateNumber(end));
 }
 
 void PrescriptionWindow::LoadVisit(int row) {
     // A row that could not be read names no visit: the form keeps its own, and its row.
     if (!超级列表框_门诊日志->isRowRead(row)) {
-        超级列表框_门诊日志->setSelectedRow(AppGlobals::VisitListSelectedRow);
+        超级列表框_门诊日志->setSelectedRow(m_visitList->selectedRow());
         return;
     }
     const qint64 id = 超级列表框_门诊日志->cell(row, 5).toLongLong();
@@ -132,7 +69,7 @@ void PrescriptionWindow::LoadVisit(int row) {
     编辑框_处方->setPlainText(
         QString(form.prescription).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_formVisitId = id;
-    AppGlobals::VisitListSelectedRow = row;
+    m_visitList->rememberSelectedRow(row);
     // The bill and the card are this visit's: the bill lists the medicines of its prescription,
     // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The desk's pick lists on the patient fields, and the past names they offer.
 #include "clinic/desk/desk_pick_lists.h"
+#include "clinic/desk/desk_visit_list.h"
 #include "clinic/desk/drawing_board.h"
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
-#include "clinic/desk/visit_list_queries.h"
-#include "clinic/desk/visit_pages.h"
 
 void PrescriptionWindow::setupPickLists() {
     m_pickLists =
@@ -25,20 +24,6 @@ QLineEdit *PrescriptionWindow::pickListTarget() const {
     return m_pickLists->target();
 }
 
-// The name of every visit in table order, one entry per visit: the list knows their number at
-// once and reads the names it shows, a page at a time.
 bool PrescriptionWindow::fillPastNames() {
-    if (!readVisits(VisitListQueries::newestAndCount, {}))
-        return false;
-    记录集1.first();
-    const qint64 newest = 记录集1.integer(u"newest");
-    const int visits = int(记录集1.integer(u"visits"));
-    记录集1.close();
-    m_listReader.bind(&数据库连接1);
-    auto pages = std::make_shared<VisitPages>(QStringLiteral("ID,姓名"), VisitPages::OldestFirst,
-                                              newest, visits);
-    列表框_弹出下拉->setLazyItems(visits, 1, [this, pages](int first, int count) {
-        return rowsShown(pages->read(m_listReader, first, count));
-    });
-    return true;
+    return m_visitList->fillPastNames(列表框_弹出下拉);
 }

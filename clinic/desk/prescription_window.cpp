@@ -22,7 +22,6 @@ PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host) : WorkWindow(host) 
     setupPrinting();
 
     fillMedicineList();
-    AppGlobals::VisitListSelectedRow = -1;
     ReloadVisitList();
     drawUnderlines({编辑框_姓名, 编辑框_姓别, 编辑框_年龄, 编辑框_科别, 编辑框_住址, 编辑框_日期,
                     编辑框_诊断, 编辑框_主诉, 编辑框_电话, 编辑框_过敏史});

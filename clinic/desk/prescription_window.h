@@ -20,6 +20,7 @@
 #include <functional>
 
 class DeskPickLists;
+class DeskVisitList;
 class DrawingBoard;
 class ItemListBox;
 class VisitPages;
@@ -199,14 +200,13 @@ public:
     void ContinueVisit();
     void SaveAsTemplate();
 
+    // The row of the visit list that shows the visit the form holds (-1: none).
+    int visitListSelectedRow() const;
     // The field into which the pick list types the chosen entry: the last one that opened it.
     QLineEdit *pickListTarget() const;
 
 private:
     void setupVisitList();
-    // Opens 记录集1 on a select of visits; when they cannot be read (another copy holds the
-    // database) it says so and gives false, and the caller leaves the desk as it is.
-    bool readVisits(const QString &sql, const QVariantList &values);
     void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
     // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the
     // start.
@@ -224,38 +224,8 @@ private:
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
 
-    // What the visit list shows: every visit up to m_newestListed (read as shown), the
-    // visits of a name search for m_listedName, or a history.
-    enum class VisitListing { Every, Search, History };
-    VisitListing m_listing = VisitListing::Every;
-    QString m_listedName;
-    qint64 m_newestListed = 0;
-    // The IDs a name search or a history listed, newest first.
-    std::vector<qint64> m_searchedIds;
-    // The visits (ID, name) whose names matched the last search that matched every name, the
-    // rows of them the last search listed (newest first) and its name, and what had been
-    // stored when it was read.
-    std::shared_ptr<const ResultTable> m_nameMatches;
-    std::vector<int> m_nameMatchRows;
-    QString m_nameMatchesFor;
-    Connection::ChangeStamp m_nameMatchesStamp;
-    // Reads the rows of the list of every visit as they are shown, apart from 记录集1, which
-    // a handler may hold open meanwhile.
-    Recordset m_listReader;
-    // The pages of the list of every visit read so far.
-    std::shared_ptr<VisitPages> m_everyVisitPages;
-    void showEveryVisit(qint64 newest, int visits);
-    // Rows read for a list as it is shown; null (they could not be read) is reported once the
-    // paint is over.
-    std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
-    void reportUnreadRows();
-    bool m_unreadRowsReported = false;
-    // The visits of a name search or a history, newest first, read as the list shows them.
-    void showVisitsById(std::vector<qint64> ids, VisitListing listing);
-    // The visit's row in the list, -1 when it is not listed.
-    int rowOfListedVisit(qint64 id);
-    // Selects the row of the form's visit (-1: none), remembers it and focuses the list.
-    void selectFormVisit(int row);
+    // The visit list (prescription_visit_list.cpp); owned by 超级列表框_门诊日志.
+    DeskVisitList *m_visitList = nullptr;
     void showStoredNewVisit(qint64 id);
     void showStoredFormVisit();
 

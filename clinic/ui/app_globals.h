@@ -18,8 +18,6 @@ inline QString LoginPassword;
 inline QString SettingsPassword;
 inline QString SettingsUpdateSql;
 
-// The row of the desk's visit list that shows the visit the form holds (-1: none).
-inline int VisitListSelectedRow = -1;
 // The prescription text handed from the desk to the templates window.
 inline QString PendingTemplateText;
 // The name of the catalogue row being edited.

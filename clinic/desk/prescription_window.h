@@ -23,7 +23,6 @@ class DeskPickLists;
 class DeskVisitList;
 class DrawingBoard;
 class ItemListBox;
-class VisitPages;
 class ReportList;
 class QCalendarWidget;
 class QFrame;
@@ -32,8 +31,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// Every control is a public member named like its objectName and is created, placed and
-// captioned by the constructor before any setupXxx() runs.
+// Every control is a private member named like its objectName (tests find it by that name)
+// and is created, placed and captioned by the constructor before any setupXxx() runs. The
+// window's parts keep their own state: the visit store and the catalogue (the desk's SQL, no
+// widgets), the bill, the pick lists, the visit list and the printing.
 //
 // Widget types:
 // - edit boxes: QLineEdit; multi-line edit boxes (编辑框_处方, 编辑框_注射卡, 编辑框4):
@@ -67,78 +68,6 @@ public:
     bool requireEntered(const QString &text, const QString &message, const QString &title = {});
     // "请输入人名" and "请输入姓别", in that order.
     bool requireNameAndSex();
-
-    // The sheet and the patient form (on 画板1).
-    DrawingBoard *画板1 = nullptr;
-    QLabel *透明标签1 = nullptr;     // the clinic name
-    QLabel *透明标签2 = nullptr;     // "处   方   笺"
-    QLabel *透明标签_编号 = nullptr; // "编号：" + the prescription number
-    QLineEdit *编辑框_姓名 = nullptr;
-    QLineEdit *编辑框_姓别 = nullptr;
-    QLineEdit *编辑框_年龄 = nullptr;
-    QLineEdit *编辑框_科别 = nullptr;
-    QLineEdit *编辑框_住址 = nullptr;
-    QLineEdit *编辑框_电话 = nullptr;
-    QLineEdit *编辑框_诊断 = nullptr;
-    QLineEdit *编辑框_过敏史 = nullptr;
-    QLineEdit *编辑框_日期 = nullptr;
-    QLineEdit *编辑框_主诉 = nullptr;
-    QPlainTextEdit *编辑框_处方 = nullptr;
-    ItemListBox *列表框_弹出下拉 = nullptr;
-    QLineEdit *编辑框6 = nullptr;  // 医生
-    QLineEdit *编辑框7 = nullptr;  // 配药
-    QLineEdit *编辑框8 = nullptr;  // 复核
-    QLineEdit *编辑框9 = nullptr;  // 药费
-    QLineEdit *编辑框10 = nullptr; // 其他
-    QLineEdit *编辑框11 = nullptr; // 合计
-    // Caption labels of the fields, each just left of its field.
-    QLabel *标签16 = nullptr, *标签17 = nullptr, *标签18 = nullptr, *标签19 = nullptr;
-    QLabel *标签8 = nullptr, *标签2 = nullptr, *标签21 = nullptr, *标签22 = nullptr;
-    QLabel *标签20 = nullptr, *标签1 = nullptr;
-    QLabel *标签10 = nullptr, *标签11 = nullptr, *标签12 = nullptr, *标签13 = nullptr;
-    QLabel *标签14 = nullptr, *标签15 = nullptr;
-
-    // Category buttons and the pick lists of medicines and templates.
-    QPushButton *按钮1 = nullptr, *按钮2 = nullptr, *按钮3 = nullptr, *按钮4 = nullptr;
-    QPushButton *按钮5 = nullptr, *按钮6 = nullptr, *按钮7 = nullptr, *按钮8 = nullptr;
-    QPushButton *按钮9 = nullptr, *按钮10 = nullptr, *按钮11 = nullptr, *按钮12 = nullptr;
-    QPushButton *按钮13 = nullptr, *按钮14 = nullptr, *按钮15 = nullptr, *按钮16 = nullptr;
-    QPushButton *按钮17 = nullptr;
-    ItemListBox *列表框_药品 = nullptr;     // item value: yaopin.ID
-    ItemListBox *列表框_显示组套 = nullptr; // item value: 个人组套.ID
-
-    // The visit list with its search and history controls.
-    QLineEdit *编辑框_查姓名 = nullptr;
-    QPushButton *按钮_查 = nullptr;
-    QLineEdit *编辑框_始 = nullptr;
-    QLabel *标签23 = nullptr; // between the date boxes
-    QLineEdit *编辑框_终 = nullptr;
-    QPushButton *按钮22 = nullptr; // "历史处方"
-    // Columns "姓名", "性别", "年龄", "诊断日期", "结算", "ID" (hidden).
-    ReportList *超级列表框_门诊日志 = nullptr;
-    QCalendarWidget *月历1 = nullptr;
-    QCalendarWidget *月历2 = nullptr;
-
-    // Action buttons along the top, under them the splitter bar.
-    QPushButton *按钮23 = nullptr;        // "新建"
-    QPushButton *按钮24 = nullptr;        // "续开"
-    QPushButton *按钮_保存日志 = nullptr; // "保存"
-    QPushButton *按钮_打印 = nullptr;     // "打印"
-    QPushButton *按钮29 = nullptr;        // "存为组套"
-    QFrame *分隔条1 = nullptr;
-
-    // Billing list and injection card, right of the sheet.
-    // Columns "药物名称", "数量", "单位", "单价", "金额", "斗位".
-    ReportList *超级列表框_结算 = nullptr;
-    QLabel *标签_总价 = nullptr;
-    QPushButton *按钮32 = nullptr; // "划价结算"
-    QPushButton *按钮_撤销结算 = nullptr;
-    QPushButton *按钮34 = nullptr;                               // "按斗位排序", no action
-    QPlainTextEdit *编辑框4 = nullptr;                           // the card's fixed frame
-    QPlainTextEdit *编辑框_注射卡 = nullptr;                     // the card text
-    QPushButton *按钮35 = nullptr;                               // "打印" (card)
-    QLabel *标签3 = nullptr, *标签4 = nullptr, *标签5 = nullptr; // usage labels
-    QLabel *标签7 = nullptr, *标签6 = nullptr, *标签9 = nullptr;
 
     // Visit list (prescription_visit_list.cpp): refills 超级列表框_门诊日志 with every visit,
     // newest first, and selects the row of the visit the form holds.
@@ -240,6 +169,79 @@ private:
     // What the printouts show: the sheet's and the card's texts as the desk holds them.
     DeskPrintTexts printTexts() const;
     std::unique_ptr<DeskPrinting> m_printing;
+
+    // The controls, each named like its objectName.
+    // The sheet and the patient form (on 画板1).
+    DrawingBoard *画板1 = nullptr;
+    QLabel *透明标签1 = nullptr;     // the clinic name
+    QLabel *透明标签2 = nullptr;     // "处   方   笺"
+    QLabel *透明标签_编号 = nullptr; // "编号：" + the prescription number
+    QLineEdit *编辑框_姓名 = nullptr;
+    QLineEdit *编辑框_姓别 = nullptr;
+    QLineEdit *编辑框_年龄 = nullptr;
+    QLineEdit *编辑框_科别 = nullptr;
+    QLineEdit *编辑框_住址 = nullptr;
+    QLineEdit *编辑框_电话 = nullptr;
+    QLineEdit *编辑框_诊断 = nullptr;
+    QLineEdit *编辑框_过敏史 = nullptr;
+    QLineEdit *编辑框_日期 = nullptr;
+    QLineEdit *编辑框_主诉 = nullptr;
+    QPlainTextEdit *编辑框_处方 = nullptr;
+    ItemListBox *列表框_弹出下拉 = nullptr;
+    QLineEdit *编辑框6 = nullptr;  // 医生
+    QLineEdit *编辑框7 = nullptr;  // 配药
+    QLineEdit *编辑框8 = nullptr;  // 复核
+    QLineEdit *编辑框9 = nullptr;  // 药费
+    QLineEdit *编辑框10 = nullptr; // 其他
+    QLineEdit *编辑框11 = nullptr; // 合计
+    // Caption labels of the fields, each just left of its field.
+    QLabel *标签16 = nullptr, *标签17 = nullptr, *标签18 = nullptr, *标签19 = nullptr;
+    QLabel *标签8 = nullptr, *标签2 = nullptr, *标签21 = nullptr, *标签22 = nullptr;
+    QLabel *标签20 = nullptr, *标签1 = nullptr;
+    QLabel *标签10 = nullptr, *标签11 = nullptr, *标签12 = nullptr, *标签13 = nullptr;
+    QLabel *标签14 = nullptr, *标签15 = nullptr;
+
+    // Category buttons and the pick lists of medicines and templates.
+    QPushButton *按钮1 = nullptr, *按钮2 = nullptr, *按钮3 = nullptr, *按钮4 = nullptr;
+    QPushButton *按钮5 = nullptr, *按钮6 = nullptr, *按钮7 = nullptr, *按钮8 = nullptr;
+    QPushButton *按钮9 = nullptr, *按钮10 = nullptr, *按钮11 = nullptr, *按钮12 = nullptr;
+    QPushButton *按钮13 = nullptr, *按钮14 = nullptr, *按钮15 = nullptr, *按钮16 = nullptr;
+    QPushButton *按钮17 = nullptr;
+    ItemListBox *列表框_药品 = nullptr;     // item value: yaopin.ID
+    ItemListBox *列表框_显示组套 = nullptr; // item value: 个人组套.ID
+
+    // The visit list with its search and history controls.
+    QLineEdit *编辑框_查姓名 = nullptr;
+    QPushButton *按钮_查 = nullptr;
+    QLineEdit *编辑框_始 = nullptr;
+    QLabel *标签23 = nullptr; // between the date boxes
+    QLineEdit *编辑框_终 = nullptr;
+    QPushButton *按钮22 = nullptr; // "历史处方"
+    // Columns "姓名", "性别", "年龄", "诊断日期", "结算", "ID" (hidden).
+    ReportList *超级列表框_门诊日志 = nullptr;
+    QCalendarWidget *月历1 = nullptr;
+    QCalendarWidget *月历2 = nullptr;
+
+    // Action buttons along the top, under them the splitter bar.
+    QPushButton *按钮23 = nullptr;        // "新建"
+    QPushButton *按钮24 = nullptr;        // "续开"
+    QPushButton *按钮_保存日志 = nullptr; // "保存"
+    QPushButton *按钮_打印 = nullptr;     // "打印"
+    QPushButton *按钮29 = nullptr;        // "存为组套"
+    QFrame *分隔条1 = nullptr;
+
+    // Billing list and injection card, right of the sheet.
+    // Columns "药物名称", "数量", "单位", "单价", "金额", "斗位".
+    ReportList *超级列表框_结算 = nullptr;
+    QLabel *标签_总价 = nullptr;
+    QPushButton *按钮32 = nullptr; // "划价结算"
+    QPushButton *按钮_撤销结算 = nullptr;
+    QPushButton *按钮34 = nullptr;                               // "按斗位排序", no action
+    QPlainTextEdit *编辑框4 = nullptr;                           // the card's fixed frame
+    QPlainTextEdit *编辑框_注射卡 = nullptr;                     // the card text
+    QPushButton *按钮35 = nullptr;                               // "打印" (card)
+    QLabel *标签3 = nullptr, *标签4 = nullptr, *标签5 = nullptr; // usage labels
+    QLabel *标签7 = nullptr, *标签6 = nullptr, *标签9 = nullptr;
 
     void createControls();
     void createSheet();

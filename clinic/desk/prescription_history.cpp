@@ -7,6 +7,7 @@
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/date_range_check.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>
@@ -14,12 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-
-const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日期");
-
-} // namespace
 
 void PrescriptionWindow::setupVisitList() {
     m_visitList = new DeskVisitList(超级列表框_门诊日志, this, 数据库连接1, 记录集1,
@@ -80,23 +75,9 @@ void PrescriptionWindow::LoadVisit(int row) {
 }
 
 void PrescriptionWindow::QueryHistory() {
-    if (编辑框_始->text().isEmpty() || 编辑框_终->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入查询日期"));
-        return;
-    }
-    if (!endDateFollowsStart())
+    if (!DateRangeEntered(this, 编辑框_始, 编辑框_终, 月历2))
         return;
     ListVisitsInDateRange(编辑框_始->text(), 编辑框_终->text());
-}
-
-bool PrescriptionWindow::endDateFollowsStart() {
-    if (DateNumber(编辑框_终->text()) >= DateNumber(编辑框_始->text()))
-        return true;
-    Dialogs::information(this, endBeforeStart);
-    编辑框_终->clear();
-    月历2->show();
-    月历2->raise();
-    return false;
 }
 
 // A press in the box shows its calendar right below it; the box losing the focus hides it,
@@ -112,7 +93,7 @@ void PrescriptionWindow::setupDateBox(QLineEdit *box, QCalendarWidget *calendar,
     HideCalendarWhenFocusLeaves(calendar, box);
     connect(calendar, &QCalendarWidget::clicked, this, [this, box, calendar](const QDate &date) {
         box->setText(CalendarPickText(date));
-        if (box == 编辑框_终 && !endDateFollowsStart())
+        if (box == 编辑框_终 && !EndOrderedAfterStart(this, 编辑框_始, 编辑框_终, 月历2))
             return;
         calendar->hide();
     });

@@ -5,14 +5,14 @@
 #include "clinic/data/recordset.h"
 #include "clinic/desk/drawing_board.h"
 #include "clinic/desk/item_list_box.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/util/date_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host) : WorkWindow(host) {
+PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host, PrescriptionCounterState &counter)
+    : WorkWindow(host), m_counter(counter) {
     setObjectName(QStringLiteral("PrescriptionWindow"));
     createControls();
     setupForm();

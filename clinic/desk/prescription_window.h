@@ -7,6 +7,7 @@
 #include "clinic/desk/desk_bill.h"
 #include "clinic/desk/desk_catalogue.h"
 #include "clinic/desk/desk_printing.h"
+#include "clinic/desk/prescription_counter.h"
 #include "clinic/desk/prescription_layout.h"
 #include "clinic/desk/visit_store.h"
 #include "clinic/platform/printer.h"
@@ -61,7 +62,8 @@ class PrescriptionWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit PrescriptionWindow(WorkWindowHost &host);
+    // The counter is the program's, kept by the host for the whole run.
+    PrescriptionWindow(WorkWindowHost &host, PrescriptionCounterState &counter);
 
     // The checks before an action: true when the text is not empty, else the message is
     // shown (with the title when one is given).
@@ -137,9 +139,6 @@ public:
 private:
     void setupVisitList();
     void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
-    // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the
-    // start.
-    bool endDateFollowsStart();
     // The form's fields as a visit is stored.
     VisitForm visitForm() const;
     // Reports a refused or vanished visit; shows a stored one in the list. The form's visit
@@ -152,6 +151,7 @@ private:
     std::unique_ptr<DeskBill> m_bill;
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
+    PrescriptionCounterState &m_counter;
 
     // The visit list (prescription_visit_list.cpp); owned by 超级列表框_门诊日志.
     DeskVisitList *m_visitList = nullptr;

@@ -4,7 +4,6 @@
 
 #include "clinic/data/recordset.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/ui/drawing_board.h"
 #include "clinic/ui/item_list_box.h"
 #include "clinic/util/date_text.h"
@@ -12,7 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host) : WorkWindow(host) {
+PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host, PrescriptionCounterState &counter)
+    : WorkWindow(host), m_counter(counter) {
     setObjectName(QStringLiteral("PrescriptionWindow"));
     createControls();
     setupForm();
@@ -22,7 +22,6 @@ PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host) : WorkWindow(host) 
     setupPrinting();
 
     fillMedicineList();
-    AppGlobals::VisitListSelectedRow = -1;
     ReloadVisitList();
     drawUnderlines({编辑框_姓名, 编辑框_姓别, 编辑框_年龄, 编辑框_科别, 编辑框_住址, 编辑框_日期,
                     编辑框_诊断, 编辑框_主诉, 编辑框_电话, 编辑框_过敏史});
@@ -33,19 +32,8 @@ PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host) : WorkWindow(host) 
 }
 
 void PrescriptionWindow::fillMedicineList() {
-    QStringList names;
-    QList<qint64> ids;
-    记录集1.open(QStringLiteral("yaopin"), Recordset::TableName);
-    const int count = 记录集1.recordCount();
-    names.reserve(count);
-    ids.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        names.append(记录集1.text(u"yaoname"));
-        ids.append(记录集1.text(u"ID").toLongLong());
-        记录集1.next();
-    }
-    记录集1.close();
-    列表框_药品->setItems(std::move(names), std::move(ids));
+    CatalogueItems medicines = m_catalogue.allMedicines();
+    列表框_药品->setItems(std::move(medicines.names), std::move(medicines.ids));
 }
 
 void PrescriptionWindow::drawUnderlines(std::initializer_list<QLineEdit *> fields) {

@@ -69,9 +69,6 @@ CREATE TABLE "诊断名称" (
 
 CREATE INDEX "ID" ON "个人组套" (ID);
 
--- The desk counts every visit and searches them by name over this index instead of the
--- whole table: it is a small fraction of the table's size.
-CREATE INDEX "门诊日志_姓名" ON "门诊日志" ("姓名");
-
--- The indexes of visit dates (by date number, and as texts) are added by the template's build
--- from the program's own statements, which also give them to an older file at open.
+-- The indexes of visits (by name, by date number, by date text) are added by the template's
+-- build through the program's schema upgrade steps, which also give them to an older file at
+-- open; the template carries the latest schema version.

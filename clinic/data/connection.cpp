@@ -3,6 +3,7 @@
 
 #include "clinic/data/clinic_schema.h"
 #include "clinic/data/page_cache.h"
+#include "clinic/data/schema_upgrade.h"
 #include "clinic/data/statement.h"
 
 #include <QFileInfo>
@@ -63,14 +64,12 @@ bool Connection::open(const QString &path, const QString &password) {
         "PRAGMA cache_size = -" +
         QByteArray::number(PageCacheKiB(QFileInfo(path).size(), PhysicalMemoryBytes()));
     sqlite3_exec(db, cacheSize.constData(), nullptr, nullptr, nullptr);
-    // An older file gains the visit indexes once (about a second each at a million visits).
-    // They only make reads faster: a file that cannot take them now (read-only, or another
-    // copy writing; the start does not wait for that) opens without them and gains them at a
-    // later open.
+    // An older file is brought up to the latest schema once (its visit indexes take about a
+    // second each at a million visits). The steps only make reads faster: a file that cannot
+    // take them now (read-only, or another copy writing; the start does not wait for that)
+    // opens as it is and is upgraded at a later open.
     sqlite3_busy_timeout(db, 0);
-    sqlite3_exec(db, ClinicSchema::visitNameIndex, nullptr, nullptr, nullptr);
-    sqlite3_exec(db, ClinicSchema::visitDateIndex.constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, ClinicSchema::visitDateTextIndex, nullptr, nullptr, nullptr);
+    SchemaUpgrade::upgrade(db);
     sqlite3_busy_timeout(db, m_busyTimeoutMs);
     m_db = db;
     clearFailure();

@@ -5,6 +5,7 @@
 #include "clinic/desk/money.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
+#include "clinic/ui/control_factory.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QApplication>
@@ -15,6 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using Controls::button;
+using Controls::label;
+using Controls::pixelFont;
+using Controls::place;
+
 namespace {
 
 // The face of most controls; the start-up maps the Windows faces to installed ones.
@@ -24,21 +30,10 @@ constexpr int kWindowFontPixels = 11;
 // The usage labels under the card: a caption of four characters leaves a gap in 56 pixels.
 constexpr int kUsagePixels = 12;
 
-QFont faceAt(const QString &family, int pixelSize) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-template <typename Widget> Widget *place(Widget *widget, const char16_t *name, QRect geometry) {
-    widget->setObjectName(QString::fromUtf16(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLineEdit *editBox(QWidget *parent, const char16_t *name, QRect geometry,
-                   const QString &text = {}) {
-    auto *box = place(new QLineEdit(text, parent), name, geometry);
+// The desk's edit boxes draw no frame of their own.
+QLineEdit *fieldBox(QWidget *parent, const char16_t *name, QRect geometry,
+                    const QString &text = {}) {
+    auto *box = Controls::editBox(parent, name, geometry, text);
     box->setFrame(false);
     // A text the program puts into the box shows from its first character, not scrolled to
     // its end, so a long address reads from its start. Typed text marks the box modified
@@ -51,24 +46,13 @@ QLineEdit *editBox(QWidget *parent, const char16_t *name, QRect geometry,
     return box;
 }
 
-// Labels draw no background of their own: on the sheet they stand on white, elsewhere on
-// the window's colour.
-QLabel *label(QWidget *parent, const char16_t *name, QRect geometry, const QString &caption) {
-    return place(new QLabel(caption, parent), name, geometry);
-}
-
 // A caption label just left of its field, as tall as the field.
 QLabel *captionOf(QLineEdit *field, const char16_t *name, const QString &caption) {
     const QRect at = field->geometry();
     const int left = std::max(0, at.left() - 16 * int(caption.size()) - 2);
-    auto *result = label(field->parentWidget(), name,
-                         QRect(left, at.top(), at.left() - left - 1, at.height()), caption);
-    result->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return result;
-}
-
-QPushButton *button(QWidget *parent, const char16_t *name, QRect geometry, const QString &caption) {
-    return place(new QPushButton(caption, parent), name, geometry);
+    return label(field->parentWidget(), name,
+                 QRect(left, at.top(), at.left() - left - 1, at.height()), caption,
+                 Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -77,7 +61,7 @@ void PrescriptionWindow::createControls() {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ColorFromBgr(0xF0F0F0));
     setPalette(colours);
-    setFont(faceAt(kDefaultFace, 16));
+    setFont(pixelFont(kDefaultFace, 16));
     createSheet();
     createFieldsAndFooter();
     createLeftPane();
@@ -100,7 +84,7 @@ void PrescriptionWindow::setFormTabOrder() {
 
 void PrescriptionWindow::createSheet() {
     画板1 = place(new DrawingBoard(this), u"画板1", QRect(464, 72, 456, 712));
-    const QFont yahei = faceAt(QStringLiteral("微软雅黑"), 21);
+    const QFont yahei = pixelFont(QStringLiteral("微软雅黑"), 21);
     透明标签1 = label(画板1, u"透明标签1", QRect(7, 8, 377, 48), QString());
     透明标签1->setFont(yahei);
     透明标签1->setAlignment(Qt::AlignCenter);
@@ -110,26 +94,26 @@ void PrescriptionWindow::createSheet() {
     透明标签_编号 = label(画板1, u"透明标签_编号", QRect(16, 4, 128, 16), QStringLiteral("编号："));
 
     编辑框_处方 = place(new QPlainTextEdit(画板1), u"编辑框_处方", QRect(24, 224, 416, 392));
-    编辑框_处方->setFont(faceAt(QStringLiteral("宋体"), 16));
+    编辑框_处方->setFont(pixelFont(QStringLiteral("宋体"), 16));
     列表框_弹出下拉 = place(new ItemListBox(画板1), u"列表框_弹出下拉", QRect(24, 224, 384, 392));
-    列表框_弹出下拉->setFont(faceAt(kDefaultFace, kWindowFontPixels));
+    列表框_弹出下拉->setFont(pixelFont(kDefaultFace, kWindowFontPixels));
     列表框_弹出下拉->hide();
 }
 
 void PrescriptionWindow::createFieldsAndFooter() {
     QWidget *sheet = 画板1;
-    编辑框_姓名 = editBox(sheet, u"编辑框_姓名", QRect(80, 89, 64, 20));
-    编辑框_姓别 = editBox(sheet, u"编辑框_姓别", QRect(185, 89, 24, 20));
-    编辑框_年龄 = editBox(sheet, u"编辑框_年龄", QRect(258, 89, 34, 20));
-    编辑框_科别 = editBox(sheet, u"编辑框_科别", QRect(336, 89, 66, 20));
-    编辑框_住址 = editBox(sheet, u"编辑框_住址", QRect(80, 118, 176, 24));
-    编辑框_电话 = editBox(sheet, u"编辑框_电话", QRect(306, 117, 96, 25));
-    编辑框_诊断 = editBox(sheet, u"编辑框_诊断", QRect(80, 150, 104, 25));
+    编辑框_姓名 = fieldBox(sheet, u"编辑框_姓名", QRect(80, 89, 64, 20));
+    编辑框_姓别 = fieldBox(sheet, u"编辑框_姓别", QRect(185, 89, 24, 20));
+    编辑框_年龄 = fieldBox(sheet, u"编辑框_年龄", QRect(258, 89, 34, 20));
+    编辑框_科别 = fieldBox(sheet, u"编辑框_科别", QRect(336, 89, 66, 20));
+    编辑框_住址 = fieldBox(sheet, u"编辑框_住址", QRect(80, 118, 176, 24));
+    编辑框_电话 = fieldBox(sheet, u"编辑框_电话", QRect(306, 117, 96, 25));
+    编辑框_诊断 = fieldBox(sheet, u"编辑框_诊断", QRect(80, 150, 104, 25));
     编辑框_过敏史 =
-        editBox(sheet, u"编辑框_过敏史", QRect(246, 150, 48, 25), QStringLiteral("未发现"));
-    编辑框_日期 = editBox(sheet, u"编辑框_日期", QRect(342, 153, 60, 20));
-    编辑框_日期->setFont(faceAt(kDefaultFace, kWindowFontPixels));
-    编辑框_主诉 = editBox(sheet, u"编辑框_主诉", QRect(80, 183, 328, 25));
+        fieldBox(sheet, u"编辑框_过敏史", QRect(246, 150, 48, 25), QStringLiteral("未发现"));
+    编辑框_日期 = fieldBox(sheet, u"编辑框_日期", QRect(342, 153, 60, 20));
+    编辑框_日期->setFont(pixelFont(kDefaultFace, kWindowFontPixels));
+    编辑框_主诉 = fieldBox(sheet, u"编辑框_主诉", QRect(80, 183, 328, 25));
     标签16 = captionOf(编辑框_姓名, u"标签16", QStringLiteral("姓名"));
     标签17 = captionOf(编辑框_姓别, u"标签17", QStringLiteral("性别"));
     标签18 = captionOf(编辑框_年龄, u"标签18", QStringLiteral("年龄"));
@@ -141,12 +125,12 @@ void PrescriptionWindow::createFieldsAndFooter() {
     标签20 = captionOf(编辑框_日期, u"标签20", QStringLiteral("日期"));
     标签1 = captionOf(编辑框_主诉, u"标签1", QStringLiteral("主诉"));
 
-    编辑框6 = editBox(sheet, u"编辑框6", QRect(48, 648, 80, 20));
-    编辑框7 = editBox(sheet, u"编辑框7", QRect(175, 648, 89, 20));
-    编辑框8 = editBox(sheet, u"编辑框8", QRect(303, 648, 81, 20));
-    编辑框9 = editBox(sheet, u"编辑框9", QRect(48, 670, 80, 20));
-    编辑框10 = editBox(sheet, u"编辑框10", QRect(175, 670, 81, 20));
-    编辑框11 = editBox(sheet, u"编辑框11", QRect(303, 670, 81, 20));
+    编辑框6 = fieldBox(sheet, u"编辑框6", QRect(48, 648, 80, 20));
+    编辑框7 = fieldBox(sheet, u"编辑框7", QRect(175, 648, 89, 20));
+    编辑框8 = fieldBox(sheet, u"编辑框8", QRect(303, 648, 81, 20));
+    编辑框9 = fieldBox(sheet, u"编辑框9", QRect(48, 670, 80, 20));
+    编辑框10 = fieldBox(sheet, u"编辑框10", QRect(175, 670, 81, 20));
+    编辑框11 = fieldBox(sheet, u"编辑框11", QRect(303, 670, 81, 20));
     标签10 = captionOf(编辑框6, u"标签10", QStringLiteral("医生："));
     标签11 = captionOf(编辑框7, u"标签11", QStringLiteral("配药："));
     标签12 = captionOf(编辑框8, u"标签12", QStringLiteral("复核："));
@@ -189,11 +173,11 @@ void PrescriptionWindow::createLeftPane() {
     列表框_显示组套 = place(new ItemListBox(this), u"列表框_显示组套", QRect(16, 216, 430, 280));
     列表框_显示组套->hide();
 
-    编辑框_查姓名 = editBox(this, u"编辑框_查姓名", QRect(18, 508, 70, 24));
+    编辑框_查姓名 = fieldBox(this, u"编辑框_查姓名", QRect(18, 508, 70, 24));
     按钮_查 = button(this, u"按钮_查", QRect(98, 508, 62, 25), QStringLiteral("查询"));
-    编辑框_始 = editBox(this, u"编辑框_始", QRect(168, 508, 56, 24), QStringLiteral("2018-5-2"));
+    编辑框_始 = fieldBox(this, u"编辑框_始", QRect(168, 508, 56, 24), QStringLiteral("2018-5-2"));
     标签23 = label(this, u"标签23", QRect(240, 508, 16, 24), QStringLiteral("至"));
-    编辑框_终 = editBox(this, u"编辑框_终", QRect(256, 508, 72, 24), QStringLiteral("2018-5-3"));
+    编辑框_终 = fieldBox(this, u"编辑框_终", QRect(256, 508, 72, 24), QStringLiteral("2018-5-3"));
     for (QLineEdit *box : {编辑框_查姓名, 编辑框_始, 编辑框_终})
         box->setFrame(true);
     按钮22 = button(this, u"按钮22", QRect(352, 508, 96, 25), QStringLiteral("历史处方"));
@@ -222,7 +206,7 @@ void PrescriptionWindow::createRightPane() {
                             u"超级列表框_结算", QRect(922, 72, 350, 192));
     标签_总价 =
         label(this, u"标签_总价", QRect(926, 238, 346, 24), Money::NothingBilledLabelText());
-    标签_总价->setFont(faceAt(kDefaultFace, 14));
+    标签_总价->setFont(pixelFont(kDefaultFace, 14));
     // It lies over the bottom of the billing list and hides it.
     标签_总价->setAutoFillBackground(true);
     按钮32 = button(this, u"按钮32", QRect(960, 264, 80, 24), QStringLiteral("划价结算"));
@@ -251,7 +235,7 @@ void PrescriptionWindow::createRightPane() {
     };
     // At the default 16 pixels a caption of four characters fills its label, or overflows
     // the 56-pixel ones, and the six captions read as one word.
-    const QFont usageFont = faceAt(kDefaultFace, kUsagePixels);
+    const QFont usageFont = pixelFont(kDefaultFace, kUsagePixels);
     for (const auto &usage : usages) {
         this->*usage.member = label(this, usage.name, QRect(usage.left, 754, usage.width, 20),
                                     QString::fromUtf8(usage.caption));

@@ -74,29 +74,29 @@ QString ShownNumber(const QString &prefix, int counter) {
            (QStringLiteral("000") + QString::number(counter)).right(4);
 }
 
-QString Load(PrescriptionCounterState state, QDate today) {
-    state.savedPrefix = QString::fromLatin1(readWholeFile(Paths::datePrefixFile()));
-    state.todayPrefix = DatePrefix(today);
-    state.counter = leadingInteger(readWholeFile(Paths::counterFile()));
-    state.loaded = true;
-    if (state.savedPrefix != state.todayPrefix) {
-        state.counter = 1;
-        writeWholeFile(Paths::datePrefixFile(), state.todayPrefix.toLatin1());
-        writeCounter(state.counter);
+QString Load(PrescriptionCounterState &state, QDate today) {
+    state.SavedDatePrefix = QString::fromLatin1(readWholeFile(Paths::datePrefixFile()));
+    state.TodayDatePrefix = DatePrefix(today);
+    state.PrescriptionCounter = leadingInteger(readWholeFile(Paths::counterFile()));
+    state.PrescriptionCounterLoaded = true;
+    if (state.SavedDatePrefix != state.TodayDatePrefix) {
+        state.PrescriptionCounter = 1;
+        writeWholeFile(Paths::datePrefixFile(), state.TodayDatePrefix.toLatin1());
+        writeCounter(state.PrescriptionCounter);
     }
-    return ShownNumber(state.todayPrefix, state.counter);
+    return ShownNumber(state.TodayDatePrefix, state.PrescriptionCounter);
 }
 
-QString Advance(PrescriptionCounterState state) {
+QString Advance(PrescriptionCounterState &state) {
     // A 32-bit count: past its largest value it wraps to the smallest instead of overflowing.
-    state.counter = int(quint32(state.counter) + 1u);
-    writeCounter(state.counter);
-    return ShownNumber(state.todayPrefix, state.counter);
+    state.PrescriptionCounter = int(quint32(state.PrescriptionCounter) + 1u);
+    writeCounter(state.PrescriptionCounter);
+    return ShownNumber(state.TodayDatePrefix, state.PrescriptionCounter);
 }
 
 void Save(const PrescriptionCounterState &state) {
-    if (state.loaded)
-        writeCounter(state.counter);
+    if (state.PrescriptionCounterLoaded)
+        writeCounter(state.PrescriptionCounter);
 }
 
 } // namespace PrescriptionNumbering

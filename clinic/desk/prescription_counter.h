@@ -5,12 +5,15 @@
 #include <QDate>
 #include <QString>
 
-// The counter's values; the program passes its globals by reference.
+// The day's count and its date prefixes; the program keeps one for the whole run.
 struct PrescriptionCounterState {
-    int &counter;
-    bool &loaded;
-    QString &savedPrefix;
-    QString &todayPrefix;
+    // The number the next printed prescription carries.
+    int PrescriptionCounter = 0;
+    // Only a count loaded in this run is saved at its end.
+    bool PrescriptionCounterLoaded = false;
+    // time.txt as last read, and today's prefix computed with it.
+    QString SavedDatePrefix;
+    QString TodayDatePrefix;
 };
 
 namespace PrescriptionNumbering {
@@ -22,9 +25,9 @@ QString ShownNumber(const QString &prefix, int counter);
 
 // Reads both files; on a day other than the stored one the count restarts at 1 and both
 // files are rewritten. Gives the number to show.
-QString Load(PrescriptionCounterState state, QDate today);
+QString Load(PrescriptionCounterState &state, QDate today);
 // Counts one prescription, stores the count and gives the next number to show.
-QString Advance(PrescriptionCounterState state);
+QString Advance(PrescriptionCounterState &state);
 // Stores the count, unless no count was loaded in this run.
 void Save(const PrescriptionCounterState &state);
 

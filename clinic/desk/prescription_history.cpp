@@ -11,7 +11,7 @@
 #include "clinic/desk/report_list.h"
 #include "clinic/desk/visit_list_queries.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/ui/app_globals.h"
+#include "clinic/ui/date_range_check.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>
@@ -21,12 +21,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-
-const QString endBeforeStart = QStringLiteral("结束日期不能小于开始日期");
-
-} // namespace
 
 void PrescriptionWindow::setupVisitList() {
     connect(编辑框_查姓名, &QLineEdit::textChanged, this, &PrescriptionWindow::SearchVisitsByName);
@@ -109,7 +103,7 @@ void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QStri
 void PrescriptionWindow::LoadVisit(int row) {
     // A row that could not be read names no visit: the form keeps its own, and its row.
     if (!超级列表框_门诊日志->isRowRead(row)) {
-        超级列表框_门诊日志->setSelectedRow(AppGlobals::VisitListSelectedRow);
+        超级列表框_门诊日志->setSelectedRow(m_visitListSelectedRow);
         return;
     }
     const QString id = 超级列表框_门诊日志->cell(row, 5);
@@ -132,7 +126,7 @@ void PrescriptionWindow::LoadVisit(int row) {
     const QString storedTotal = 记录集1.text(u"总价");
     记录集1.close();
     m_formVisitId = id.toLongLong();
-    AppGlobals::VisitListSelectedRow = row;
+    m_visitListSelectedRow = row;
     // The bill and the card are this visit's: the bill lists the medicines of its prescription,
     // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();
@@ -147,23 +141,9 @@ void PrescriptionWindow::LoadVisit(int row) {
 }
 
 void PrescriptionWindow::QueryHistory() {
-    if (编辑框_始->text().isEmpty() || 编辑框_终->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入查询日期"));
-        return;
-    }
-    if (!endDateFollowsStart())
+    if (!DateRangeEntered(this, 编辑框_始, 编辑框_终, 月历2))
         return;
     ListVisitsInDateRange(编辑框_始->text(), 编辑框_终->text());
-}
-
-bool PrescriptionWindow::endDateFollowsStart() {
-    if (DateNumber(编辑框_终->text()) >= DateNumber(编辑框_始->text()))
-        return true;
-    Dialogs::information(this, endBeforeStart);
-    编辑框_终->clear();
-    月历2->show();
-    月历2->raise();
-    return false;
 }
 
 // A press in the box shows its calendar right below it; the box losing the focus hides it,
@@ -179,7 +159,7 @@ void PrescriptionWindow::setupDateBox(QLineEdit *box, QCalendarWidget *calendar,
     HideCalendarWhenFocusLeaves(calendar, box);
     connect(calendar, &QCalendarWidget::clicked, this, [this, box, calendar](const QDate &date) {
         box->setText(CalendarPickText(date));
-        if (box == 编辑框_终 && !endDateFollowsStart())
+        if (box == 编辑框_终 && !EndOrderedAfterStart(this, 编辑框_始, 编辑框_终, 月历2))
             return;
         calendar->hide();
     });

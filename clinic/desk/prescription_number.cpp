@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The desk's prescription number label and the program's counter globals.
+// The desk's prescription number label and the save of the program's counter.
 #include "clinic/desk/prescription_number.h"
 
 #include "clinic/desk/prescription_window.h"
-#include "clinic/ui/app_globals.h"
 
 #include <QLabel>
 
-PrescriptionCounterState GlobalPrescriptionCounter() {
-    using namespace AppGlobals;
-    return {PrescriptionCounter, PrescriptionCounterLoaded, SavedDatePrefix, TodayDatePrefix};
-}
-
-void SavePrescriptionCounter() {
-    PrescriptionNumbering::Save(GlobalPrescriptionCounter());
+void SavePrescriptionCounter(const PrescriptionCounterState &counter) {
+    PrescriptionNumbering::Save(counter);
 }
 
 namespace {
@@ -27,10 +21,9 @@ void showNumber(QLabel *label, const QString &number) {
 } // namespace
 
 void PrescriptionWindow::LoadPrescriptionNumber() {
-    showNumber(透明标签_编号,
-               PrescriptionNumbering::Load(GlobalPrescriptionCounter(), QDate::currentDate()));
+    showNumber(透明标签_编号, PrescriptionNumbering::Load(m_counter, QDate::currentDate()));
 }
 
 void PrescriptionWindow::AdvancePrescriptionNumber() {
-    showNumber(透明标签_编号, PrescriptionNumbering::Advance(GlobalPrescriptionCounter()));
+    showNumber(透明标签_编号, PrescriptionNumbering::Advance(m_counter));
 }

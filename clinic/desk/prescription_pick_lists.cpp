@@ -7,7 +7,6 @@
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/visit_list_queries.h"
 #include "clinic/desk/visit_pages.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/ui/press_elsewhere.h"
 
 #include <QApplication>
@@ -62,9 +61,9 @@ void PrescriptionWindow::setupPickLists() {
     // A press or the focus anywhere but in the list or its field closes the list, so that a
     // click meant for another field never picks an entry.
     HideOnPressElsewhere(列表框_弹出下拉,
-                         [] { return QList<QWidget *>{AppGlobals::PickListTargetHwnd.data()}; });
+                         [this] { return QList<QWidget *>{m_pickListTarget}; });
     connect(qApp, &QApplication::focusChanged, 列表框_弹出下拉, [this](QWidget *, QWidget *to) {
-        if (to && 列表框_弹出下拉->isVisible() && to != AppGlobals::PickListTargetHwnd &&
+        if (to && 列表框_弹出下拉->isVisible() && to != m_pickListTarget &&
             to != 列表框_弹出下拉 && !列表框_弹出下拉->isAncestorOf(to))
             HidePickList();
     });
@@ -73,7 +72,7 @@ void PrescriptionWindow::setupPickLists() {
 // Down opens the field's list; the keys of an open list stay with its field.
 void PrescriptionWindow::OnPickListKey(QLineEdit *field, PickSource source) {
     OnKeyPress(field, [this, field, source](int key) {
-        if (列表框_弹出下拉->isVisible() && AppGlobals::PickListTargetHwnd == field)
+        if (列表框_弹出下拉->isVisible() && m_pickListTarget == field)
             return PickListKey(key);
         if (key != Qt::Key_Down)
             return false;
@@ -105,7 +104,7 @@ bool PrescriptionWindow::PickListKey(int key) {
 }
 
 QRect PrescriptionWindow::pickListPassage() const {
-    const QWidget *field = AppGlobals::PickListTargetHwnd;
+    const QWidget *field = m_pickListTarget;
     if (field == nullptr || field->parentWidget() != 画板1)
         return {};
     const int fieldBottom = field->y() + field->height();
@@ -116,8 +115,8 @@ QRect PrescriptionWindow::pickListPassage() const {
 void PrescriptionWindow::HidePickList() {
     // Hiding the list while it holds the focus would pass the focus on to the next control
     // of the tab order; it goes back to the field instead.
-    if (列表框_弹出下拉->hasFocus() && AppGlobals::PickListTargetHwnd)
-        AppGlobals::PickListTargetHwnd->setFocus(Qt::OtherFocusReason);
+    if (列表框_弹出下拉->hasFocus() && m_pickListTarget)
+        m_pickListTarget->setFocus(Qt::OtherFocusReason);
     列表框_弹出下拉->hide();
 }
 
@@ -171,7 +170,7 @@ void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
     } else {
         列表框_弹出下拉->setItems(pickListEntries(source));
     }
-    AppGlobals::PickListTargetHwnd = field;
+    m_pickListTarget = field;
     列表框_弹出下拉->resize(field->width(), 列表框_弹出下拉->height());
     列表框_弹出下拉->show();
     int top = field->y() + field->height();
@@ -188,7 +187,7 @@ void PrescriptionWindow::OpenPickList(QLineEdit *field, PickSource source) {
 }
 
 void PrescriptionWindow::TakePickListChoice(int row) {
-    QWidget *target = AppGlobals::PickListTargetHwnd;
+    QWidget *target = m_pickListTarget;
     // An entry that could not be read leaves the field as it is.
     if (target == nullptr || !列表框_弹出下拉->isItemRead(row))
         return;

@@ -10,7 +10,6 @@
 #include "clinic/desk/visit_list_queries.h"
 #include "clinic/desk/visit_pages.h"
 #include "clinic/platform/dialogs.h"
-#include "clinic/ui/app_globals.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -108,7 +107,7 @@ int PrescriptionWindow::rowOfListedVisit(qint64 id) {
 }
 
 void PrescriptionWindow::selectFormVisit(int row) {
-    AppGlobals::VisitListSelectedRow = row;
+    m_visitListSelectedRow = row;
     超级列表框_门诊日志->setSelectedRow(row);
     超级列表框_门诊日志->setFocus();
 }

@@ -5,14 +5,14 @@
 #include "clinic/data/recordset.h"
 #include "clinic/desk/drawing_board.h"
 #include "clinic/desk/item_list_box.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/util/date_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host) : WorkWindow(host) {
+PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host, PrescriptionCounterState &counter)
+    : WorkWindow(host), m_counter(counter) {
     setObjectName(QStringLiteral("PrescriptionWindow"));
     createControls();
     setupForm();
@@ -22,7 +22,6 @@ PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host) : WorkWindow(host) 
     setupPrinting();
 
     fillMedicineList();
-    AppGlobals::VisitListSelectedRow = -1;
     ReloadVisitList();
     drawUnderlines({编辑框_姓名, 编辑框_姓别, 编辑框_年龄, 编辑框_科别, 编辑框_住址, 编辑框_日期,
                     编辑框_诊断, 编辑框_主诉, 编辑框_电话, 编辑框_过敏史});

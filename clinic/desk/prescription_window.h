@@ -4,6 +4,7 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/desk/prescription_counter.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
 
@@ -53,7 +54,8 @@ class PrescriptionWindow final : public WorkWindow {
     Q_OBJECT
 
 public:
-    explicit PrescriptionWindow(WorkWindowHost &host);
+    // The counter is the program's, kept by the host for the whole run.
+    PrescriptionWindow(WorkWindowHost &host, PrescriptionCounterState &counter);
 
     // The checks before an action: true when the text is not empty, else the message is
     // shown (with the title when one is given).
@@ -193,15 +195,17 @@ public:
     void ContinueVisit();
     void SaveAsTemplate();
 
+    // The row of the visit list that shows the visit the form holds (-1: none).
+    int visitListSelectedRow() const { return m_visitListSelectedRow; }
+    // The field into which the pick list types the chosen entry: the last one that opened it.
+    QLineEdit *pickListTarget() const { return m_pickListTarget; }
+
 private:
     void setupVisitList();
     // Opens 记录集1 on a select of visits; when they cannot be read (another copy holds the
     // database) it says so and gives false, and the caller leaves the desk as it is.
     bool readVisits(const QString &sql, const QVariantList &values);
     void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
-    // Shows the message and reopens 月历2 with 编辑框_终 emptied when the end lies before the
-    // start.
-    bool endDateFollowsStart();
     // The eleven form values in the column order of a visit record.
     QVariantList visitFormValues() const;
     // Runs a statement on the visit; a refusal is reported and nothing else changes.
@@ -213,6 +217,9 @@ private:
                                   const QString &failureCaption);
     // The stored visit whose fields the form shows (0: a visit not stored yet).
     qint64 m_formVisitId = 0;
+    int m_visitListSelectedRow = -1;
+    QLineEdit *m_pickListTarget = nullptr;
+    PrescriptionCounterState &m_counter;
 
     // What the visit list shows: every visit up to m_newestListed (read as shown), the
     // visits of a name search for m_listedName, or a history.

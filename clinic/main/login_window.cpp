@@ -2,9 +2,10 @@
 #include "clinic/main/login_window.h"
 
 #include "clinic/data/clinic_schema.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/main/main_window.h"
 #include "clinic/platform/dialogs.h"
+#include "clinic/ui/app_globals.h"
+#include "clinic/ui/control_factory.h"
 #include "clinic/util/window_helpers.h"
 
 #include <QCloseEvent>
@@ -39,11 +40,8 @@ QFont pixelFont(QFont font, int pixels, bool bold = false) {
 }
 
 QLabel *makeButtonLabel(QWidget *parent, const QString &name, int left, const QString &caption) {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(left, 223, 88, 44);
+    QLabel *label = Controls::label(parent, name, {left, 223, 88, 44}, caption, Qt::AlignCenter);
     label->setFont(pixelFont(QFont(QStringLiteral("微软雅黑")), 20));
-    label->setAlignment(Qt::AlignCenter);
     SetWidgetColours(label, Orange, VeryLightGrey);
     return label;
 }

@@ -11,6 +11,7 @@
 #include "clinic/records/sales_window.h"
 #include "clinic/records/template_window.h"
 #include "clinic/records/visit_log_window.h"
+#include "clinic/ui/control_factory.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/window_helpers.h"
 
@@ -27,12 +28,8 @@ constexpr quint32 Orange = 0x0080FF;
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry,
                   const QString &caption, int fontPixels) {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(fontPixels);
-    label->setFont(font);
+    QLabel *label = Controls::label(parent, name, geometry, caption);
+    label->setFont(Controls::pixelFont(QStringLiteral("微软雅黑"), fontPixels));
     return label;
 }
 
@@ -95,7 +92,7 @@ void MainWindow::createNavigation() {
 }
 
 MainWindow::~MainWindow() {
-    SavePrescriptionCounter();
+    SavePrescriptionCounter(m_prescriptionCounter);
 }
 
 bool MainWindow::openDatabase() {
@@ -133,7 +130,7 @@ QWidget *MainWindow::loadWorkWindow(WorkWindowKind kind) {
     QWidget *window = nullptr;
     switch (kind) {
     case WorkWindowKind::Prescription:
-        window = new PrescriptionWindow(*this);
+        window = new PrescriptionWindow(*this, m_prescriptionCounter);
         break;
     case WorkWindowKind::Medicine:
         window = new MedicineWindow(*this);

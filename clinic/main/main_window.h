@@ -5,6 +5,7 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/desk/prescription_counter.h"
 #include "clinic/ui/work_window_host.h"
 
 #include <QWidget>
@@ -56,6 +57,9 @@ public:
     QWidget *workWindowParent() const;
     QWidget *switchToWorkWindow(WorkWindowKind kind) override;
 
+    // The prescription number's count, which the desk loads and advances.
+    PrescriptionCounterState &prescriptionCounter() { return m_prescriptionCounter; }
+
     Connection 数据库连接1;
     Recordset 记录集1;
     QLabel *标签_父 = nullptr;
@@ -98,4 +102,5 @@ private:
     QLabel *标签_退出 = nullptr;
     WorkArea *m_workArea = nullptr;
     std::array<NavLabel, 6> m_navLabels;
+    PrescriptionCounterState m_prescriptionCounter;
 };

@@ -141,7 +141,6 @@ void SettingsWindow::refuseUnread(const QString &what) {
 }
 
 void SettingsWindow::runSettingsUpdate(const QString &sql, const QVariantList &values) {
-    AppGlobals::SettingsUpdateSql = sql;
     if (!数据库连接1.execute(sql, values)) {
         Dialogs::information(this, QStringLiteral("修改失败：") + 数据库连接1.lastError());
         return;

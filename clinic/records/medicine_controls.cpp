@@ -2,6 +2,7 @@
 // The catalogue's controls: kinds, positions, captions and initial items.
 #include "clinic/desk/report_list.h"
 #include "clinic/records/medicine_window.h"
+#include "clinic/ui/control_factory.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,50 +39,21 @@ const QStringList kUnits = {
     QStringLiteral("次"),
 };
 
-template <typename Widget> Widget *place(Widget *widget, const char16_t *name, QRect geometry) {
-    widget->setObjectName(QString::fromUtf16(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel *label(QWidget *parent, const char16_t *name, QRect geometry, const QString &caption) {
-    return place(new QLabel(caption, parent), name, geometry);
-}
-
-QLineEdit *editBox(QWidget *parent, const char16_t *name, QRect geometry) {
-    return place(new QLineEdit(parent), name, geometry);
-}
-
-QPushButton *button(QWidget *parent, const char16_t *name, QRect geometry, const QString &caption) {
-    return place(new QPushButton(caption, parent), name, geometry);
-}
-
-QRadioButton *radio(QWidget *parent, const char16_t *name, QRect geometry, const QString &caption) {
-    return place(new QRadioButton(caption, parent), name, geometry);
-}
-
-QComboBox *comboBox(QWidget *parent, const char16_t *name, QRect geometry, const QStringList &items,
-                    int selected) {
-    auto *box = place(new QComboBox(parent), name, geometry);
-    box->addItems(items);
-    box->setCurrentIndex(selected);
-    return box;
-}
-
 } // namespace
 
+using namespace Controls;
+
 void MedicineWindow::createControls() {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(pixelFont(QStringLiteral("宋体"), 12));
 
     标签1 = label(this, u"标签1", {24, 24, 112, 24}, QStringLiteral("输入拼音或中文查询"));
     编辑框_查询 = editBox(this, u"编辑框_查询", {154, 21, 150, 28});
-    单选框_西成药 = radio(this, u"单选框_西成药", {314, 24, 72, 24}, QStringLiteral("西成药"));
-    单选框_中药 = radio(this, u"单选框_中药", {402, 24, 64, 24}, QStringLiteral("中药"));
+    单选框_西成药 =
+        radioButton(this, u"单选框_西成药", {314, 24, 72, 24}, QStringLiteral("西成药"));
+    单选框_中药 = radioButton(this, u"单选框_中药", {402, 24, 64, 24}, QStringLiteral("中药"));
     单选框_收费项目 =
-        radio(this, u"单选框_收费项目", {474, 24, 96, 24}, QStringLiteral("收费项目"));
-    单选框_用法 = radio(this, u"单选框_用法", {578, 24, 64, 24}, QStringLiteral("用法"));
+        radioButton(this, u"单选框_收费项目", {474, 24, 96, 24}, QStringLiteral("收费项目"));
+    单选框_用法 = radioButton(this, u"单选框_用法", {578, 24, 64, 24}, QStringLiteral("用法"));
     组合框_查 = comboBox(this, u"组合框_查", {658, 24, 120, 20},
                          QStringList{QStringLiteral("西成药·全部")} + kCategories, 0);
 

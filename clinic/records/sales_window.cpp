@@ -11,6 +11,9 @@
 #include "clinic/records/bar_chart.h"
 #include "clinic/records/drug_usage.h"
 #include "clinic/records/sales_queries.h"
+#include "clinic/ui/control_factory.h"
+#include "clinic/ui/date_range_check.h"
+#include "clinic/ui/tab_control.h"
 #include "clinic/util/date_text.h"
 
 #include <QApplication>
@@ -19,50 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionTabWidgetFrame>
-#include <QTabWidget>
 
 namespace {
 
-// Tells where the pages stand in the tab control before it is first shown and laid out.
-class TabControl final : public QTabWidget {
-public:
-    using QTabWidget::QTabWidget;
-
-    QPoint pageOrigin() const {
-        QStyleOptionTabWidgetFrame option;
-        initStyleOption(&option);
-        return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this).topLeft();
-    }
-};
-
-// Places a control on a tab page by its rectangle within the tab control.
-template <typename Widget>
-Widget *place(Widget *widget, const char16_t *name, QRect inTabs, QPoint origin) {
-    widget->setObjectName(QString::fromUtf16(name));
-    widget->setGeometry(inTabs.translated(-origin));
-    return widget;
-}
-
-QLineEdit *dateBox(QWidget *page, const char16_t *name, QRect inTabs, QPoint origin) {
-    return place(new QLineEdit(page), name, inTabs, origin);
-}
-
-QLabel *label(QWidget *page, const char16_t *name, const QString &caption, QRect inTabs,
-              QPoint origin, Qt::Alignment alignment) {
-    auto *result = place(new QLabel(caption, page), name, inTabs, origin);
-    result->setAlignment(alignment | Qt::AlignVCenter);
-    return result;
-}
-
-QPushButton *button(QWidget *page, const char16_t *name, const QString &caption, QRect inTabs,
-                    QPoint origin) {
-    return place(new QPushButton(caption, page), name, inTabs, origin);
-}
-
-QCalendarWidget *calendar(QWidget *page, const char16_t *name, QRect inTabs, QPoint origin) {
-    auto *result = place(new QCalendarWidget(page), name, inTabs, origin);
+QCalendarWidget *calendar(QWidget *page, const char16_t *name, QRect geometry) {
+    auto *result = Controls::place(new QCalendarWidget(page), name, geometry);
     StyleDateCalendar(result);
     result->hide();
     return result;
@@ -75,67 +39,64 @@ QString dayText(const QDateTime &time) {
 
 } // namespace
 
+using namespace Controls;
+
 SalesWindow::SalesWindow(WorkWindowHost &host) : WorkWindow(host) {
     setObjectName(QStringLiteral("SalesWindow"));
     auto *tabs = new TabControl(this);
     选择夹 = tabs;
     选择夹->setObjectName(QStringLiteral("选择夹"));
     选择夹->setGeometry(16, 11, 1272, 781);
-    auto *visitPage = new QWidget;
-    auto *usagePage = new QWidget;
-    选择夹->addTab(visitPage, QStringLiteral("销售统计"));
-    选择夹->addTab(usagePage, QStringLiteral("用药统计"));
-    const QPoint origin = tabs->pageOrigin();
-    createVisitTab(visitPage, origin);
-    createUsageTab(usagePage, origin);
+    createVisitTab(tabs->addPage(QStringLiteral("销售统计")), tabs);
+    createUsageTab(tabs->addPage(QStringLiteral("用药统计")), tabs);
     setupVisitTab();
     setupUsageTab();
     connect(选择夹, &QTabWidget::currentChanged, this, &SalesWindow::showTab);
     SetStatsPeriodDays(10);
 }
 
-void SalesWindow::createVisitTab(QWidget *page, QPoint origin) {
+void SalesWindow::createVisitTab(QWidget *page, const TabControl *tabs) {
     柱状图控件1 = place(new BarChart({QStringLiteral("销售统计柱状图"),
                                       QStringLiteral("销售金额（元）"), QStringLiteral("日")},
                                      page),
-                        u"柱状图控件1", QRect(16, 48, 1232, 629), origin);
-    标签2 = label(page, u"标签2", QStringLiteral("日期"), QRect(16, 703, 46, 24), origin,
-                  Qt::AlignRight);
-    编辑框_始 = dateBox(page, u"编辑框_始", QRect(64, 703, 104, 24), origin);
-    标签23 = label(page, u"标签23", QStringLiteral("至"), QRect(168, 703, 32, 24), origin,
-                   Qt::AlignHCenter);
-    编辑框_终 = dateBox(page, u"编辑框_终", QRect(200, 703, 96, 24), origin);
+                        u"柱状图控件1", tabs->onPage({16, 48, 1232, 629}));
+    标签2 = label(page, u"标签2", tabs->onPage({16, 703, 46, 24}), QStringLiteral("日期"),
+                  Qt::AlignRight | Qt::AlignVCenter);
+    编辑框_始 = editBox(page, u"编辑框_始", tabs->onPage({64, 703, 104, 24}));
+    标签23 = label(page, u"标签23", tabs->onPage({168, 703, 32, 24}), QStringLiteral("至"),
+                   Qt::AlignHCenter | Qt::AlignVCenter);
+    编辑框_终 = editBox(page, u"编辑框_终", tabs->onPage({200, 703, 96, 24}));
     按钮_查询 =
-        button(page, u"按钮_查询", QStringLiteral("查询"), QRect(315, 697, 100, 30), origin);
-    按钮5 = button(page, u"按钮5", QStringLiteral("最近一个月"), QRect(435, 697, 100, 30), origin);
-    按钮2 = button(page, u"按钮2", QStringLiteral("最近3个月"), QRect(555, 697, 100, 30), origin);
-    按钮3 = button(page, u"按钮3", QStringLiteral("最近6个月"), QRect(675, 697, 100, 30), origin);
-    按钮4 = button(page, u"按钮4", QStringLiteral("最近一年"), QRect(795, 697, 100, 30), origin);
-    标签1 = label(page, u"标签1", QStringLiteral("门诊数：0 次 金额：0 元"),
-                  QRect(24, 736, 888, 24), origin, Qt::AlignLeft);
-    月历1 = calendar(page, u"月历1", QRect(104, 439, 260, 200), origin);
+        button(page, u"按钮_查询", tabs->onPage({315, 697, 100, 30}), QStringLiteral("查询"));
+    按钮5 = button(page, u"按钮5", tabs->onPage({435, 697, 100, 30}), QStringLiteral("最近一个月"));
+    按钮2 = button(page, u"按钮2", tabs->onPage({555, 697, 100, 30}), QStringLiteral("最近3个月"));
+    按钮3 = button(page, u"按钮3", tabs->onPage({675, 697, 100, 30}), QStringLiteral("最近6个月"));
+    按钮4 = button(page, u"按钮4", tabs->onPage({795, 697, 100, 30}), QStringLiteral("最近一年"));
+    标签1 = label(page, u"标签1", tabs->onPage({24, 736, 888, 24}),
+                  QStringLiteral("门诊数：0 次 金额：0 元"), Qt::AlignLeft | Qt::AlignVCenter);
+    月历1 = calendar(page, u"月历1", tabs->onPage({104, 439, 260, 200}));
 }
 
-void SalesWindow::createUsageTab(QWidget *page, QPoint origin) {
-    标签3 = label(page, u"标签3", QStringLiteral("日期"), QRect(16, 73, 51, 24), origin,
-                  Qt::AlignRight);
-    编辑框_始1 = dateBox(page, u"编辑框_始1", QRect(69, 73, 80, 24), origin);
-    标签5 = label(page, u"标签5", QStringLiteral("至"), QRect(149, 73, 32, 24), origin,
-                  Qt::AlignHCenter);
-    编辑框_终1 = dateBox(page, u"编辑框_终1", QRect(181, 73, 80, 24), origin);
-    组合框1 = place(new QComboBox(page), u"组合框1", QRect(277, 75, 72, 20), origin);
-    组合框1->addItems({QStringLiteral("分类"), QStringLiteral("中药"), QStringLiteral("西城药"),
-                       QStringLiteral("收费项目")});
-    按钮1 = button(page, u"按钮1", QStringLiteral("查询"), QRect(365, 57, 104, 44), origin);
+void SalesWindow::createUsageTab(QWidget *page, const TabControl *tabs) {
+    标签3 = label(page, u"标签3", tabs->onPage({16, 73, 51, 24}), QStringLiteral("日期"),
+                  Qt::AlignRight | Qt::AlignVCenter);
+    编辑框_始1 = editBox(page, u"编辑框_始1", tabs->onPage({69, 73, 80, 24}));
+    标签5 = label(page, u"标签5", tabs->onPage({149, 73, 32, 24}), QStringLiteral("至"),
+                  Qt::AlignHCenter | Qt::AlignVCenter);
+    编辑框_终1 = editBox(page, u"编辑框_终1", tabs->onPage({181, 73, 80, 24}));
+    组合框1 = comboBox(page, u"组合框1", tabs->onPage({277, 75, 72, 20}),
+                       {QStringLiteral("分类"), QStringLiteral("中药"), QStringLiteral("西城药"),
+                        QStringLiteral("收费项目")});
+    按钮1 = button(page, u"按钮1", tabs->onPage({365, 57, 104, 44}), QStringLiteral("查询"));
     超级列表框1 = place(new ReportList({{QStringLiteral("药物名称"), 180},
                                         {QStringLiteral("数量"), 50, ReportColumn::Number},
                                         {QStringLiteral("单位"), 50},
                                         {QStringLiteral("单价"), 50, ReportColumn::Number},
                                         {QStringLiteral("金额"), 100, ReportColumn::Number}},
                                        page),
-                        u"超级列表框1", QRect(16, 117, 1216, 648), origin);
-    月历3 = calendar(page, u"月历3", QRect(600, 304, 260, 200), origin);
-    月历4 = calendar(page, u"月历4", QRect(888, 376, 260, 200), origin);
+                        u"超级列表框1", tabs->onPage({16, 117, 1216, 648}));
+    月历3 = calendar(page, u"月历3", tabs->onPage({600, 304, 260, 200}));
+    月历4 = calendar(page, u"月历4", tabs->onPage({888, 376, 260, 200}));
 }
 
 void SalesWindow::setupVisitTab() {
@@ -240,8 +201,5 @@ void SalesWindow::takeVisitTabDate(const QDate &date) {
     if (!box)
         box = 编辑框_终;
     box->setText(dayText(date.startOfDay()));
-    if (EndDateBeforeStart(编辑框_始->text(), 编辑框_终->text())) {
-        Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
-        编辑框_终->setText(编辑框_始->text());
-    }
+    KeepEndFromStart(this, 编辑框_始, 编辑框_终);
 }

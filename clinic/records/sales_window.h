@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TabControl;
 
 // Every control is a public member named like its objectName. The controls of a tab stand on
 // that tab's page; their places are given within the tab control.
@@ -57,8 +58,8 @@ public:
     ReportList *超级列表框1 = nullptr;
 
 private:
-    void createVisitTab(QWidget *page, QPoint origin);
-    void createUsageTab(QWidget *page, QPoint origin);
+    void createVisitTab(QWidget *page, const TabControl *tabs);
+    void createUsageTab(QWidget *page, const TabControl *tabs);
     void setupVisitTab();
     void setupUsageTab();
 

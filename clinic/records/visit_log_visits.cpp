@@ -9,6 +9,7 @@
 #include "clinic/desk/visit_pages.h"
 #include "clinic/platform/dialogs.h"
 #include "clinic/records/visit_log_window.h"
+#include "clinic/ui/date_range_check.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>
@@ -79,19 +80,10 @@ void VisitLogWindow::ListVisitLogInDateRange(const QString &start, const QString
 
 void VisitLogWindow::QueryVisitLogByDate() {
     月历1->hide();
-    if (编辑框_始->text().isEmpty() || 编辑框_终->text().isEmpty()) {
-        Dialogs::information(this, QStringLiteral("请输入查询日期"));
+    // A refused end reopens the calendar for a new end.
+    m_calendarBox = 编辑框_终;
+    if (!DateRangeEntered(this, 编辑框_始, 编辑框_终, 月历1))
         return;
-    }
-    if (DateNumber(编辑框_终->text()) < DateNumber(编辑框_始->text())) {
-        Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
-        编辑框_终->clear();
-        // Shown where it last stood, for a new end date.
-        m_calendarBox = 编辑框_终;
-        月历1->show();
-        月历1->raise();
-        return;
-    }
     ListVisitLogInDateRange(编辑框_始->text(), 编辑框_终->text());
 }
 

@@ -5,7 +5,8 @@
 #include "clinic/desk/date_calendar.h"
 #include "clinic/desk/event_hooks.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/platform/dialogs.h"
+#include "clinic/ui/control_factory.h"
+#include "clinic/ui/date_range_check.h"
 #include "clinic/util/date_text.h"
 
 #include <QCalendarWidget>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+using namespace Controls;
 
 VisitLogWindow::VisitLogWindow(WorkWindowHost &host) : WorkWindow(host) {
     setObjectName(QStringLiteral("VisitLogWindow"));
@@ -39,55 +42,33 @@ VisitLogWindow::VisitLogWindow(WorkWindowHost &host) : WorkWindow(host) {
 }
 
 void VisitLogWindow::createControls() {
-    超级列表框_门诊日志 = new ReportList({{QStringLiteral("编号"), 50, ReportColumn::Number},
-                                          {QStringLiteral("姓名"), 80},
-                                          {QStringLiteral("性别"), 50},
-                                          {QStringLiteral("年龄"), 50, ReportColumn::Number},
-                                          {QStringLiteral("科别"), 80},
-                                          {QStringLiteral("电话"), 100},
-                                          {QStringLiteral("住址"), 230},
-                                          {QStringLiteral("主诉"), 200},
-                                          {QStringLiteral("诊断"), 120},
-                                          {QStringLiteral("过敏史"), 100},
-                                          {QStringLiteral("就诊日期"), 100},
-                                          {QStringLiteral("是否结算"), 100},
-                                          {QStringLiteral("备注"), 200}},
-                                         this, ReportList::WithTickBoxes);
-    全选项 = new QCheckBox(QStringLiteral("全选/取消"), this);
-    按钮_删除数据 = new QPushButton(QStringLiteral("删除"), this);
-    按钮4 = new QPushButton(QStringLiteral("显示全部"), this);
-    标签2 = new QLabel(QStringLiteral("日期"), this);
-    编辑框_始 = new QLineEdit(this);
-    标签23 = new QLabel(QStringLiteral("至"), this);
-    编辑框_终 = new QLineEdit(this);
-    按钮1 = new QPushButton(QStringLiteral("查询"), this);
-    按钮2 = new QPushButton(QStringLiteral("打印"), this);
-    按钮3 = new QPushButton(QStringLiteral("导出"), this);
-    标签1 = new QLabel(this);
-    月历1 = new QCalendarWidget(this);
-    const struct {
-        QWidget *control;
-        const char16_t *name;
-        QRect place;
-    } controls[] = {
-        {超级列表框_门诊日志, u"超级列表框_门诊日志", {8, 16, 1280, 720}},
-        {全选项, u"全选项", {11, 760, 96, 24}},
-        {按钮_删除数据, u"按钮_删除数据", {112, 753, 56, 32}},
-        {按钮4, u"按钮4", {216, 752, 80, 32}},
-        {标签2, u"标签2", {301, 755, 32, 24}},
-        {编辑框_始, u"编辑框_始", {341, 755, 100, 24}},
-        {标签23, u"标签23", {448, 755, 16, 24}},
-        {编辑框_终, u"编辑框_终", {473, 755, 100, 24}},
-        {按钮1, u"按钮1", {600, 747, 80, 32}},
-        {按钮2, u"按钮2", {696, 747, 80, 32}},
-        {按钮3, u"按钮3", {792, 747, 80, 32}},
-        {标签1, u"标签1", {1000, 750, 280, 32}},
-        {月历1, u"月历1", {336, 543, 218, 178}},
-    };
-    for (const auto &entry : controls) {
-        entry.control->setObjectName(QString::fromUtf16(entry.name));
-        entry.control->setGeometry(entry.place);
-    }
+    超级列表框_门诊日志 = place(new ReportList({{QStringLiteral("编号"), 50, ReportColumn::Number},
+                                                {QStringLiteral("姓名"), 80},
+                                                {QStringLiteral("性别"), 50},
+                                                {QStringLiteral("年龄"), 50, ReportColumn::Number},
+                                                {QStringLiteral("科别"), 80},
+                                                {QStringLiteral("电话"), 100},
+                                                {QStringLiteral("住址"), 230},
+                                                {QStringLiteral("主诉"), 200},
+                                                {QStringLiteral("诊断"), 120},
+                                                {QStringLiteral("过敏史"), 100},
+                                                {QStringLiteral("就诊日期"), 100},
+                                                {QStringLiteral("是否结算"), 100},
+                                                {QStringLiteral("备注"), 200}},
+                                               this, ReportList::WithTickBoxes),
+                                u"超级列表框_门诊日志", {8, 16, 1280, 720});
+    全选项 = place(new QCheckBox(QStringLiteral("全选/取消"), this), u"全选项", {11, 760, 96, 24});
+    按钮_删除数据 = button(this, u"按钮_删除数据", {112, 753, 56, 32}, QStringLiteral("删除"));
+    按钮4 = button(this, u"按钮4", {216, 752, 80, 32}, QStringLiteral("显示全部"));
+    标签2 = label(this, u"标签2", {301, 755, 32, 24}, QStringLiteral("日期"));
+    编辑框_始 = editBox(this, u"编辑框_始", {341, 755, 100, 24});
+    标签23 = label(this, u"标签23", {448, 755, 16, 24}, QStringLiteral("至"));
+    编辑框_终 = editBox(this, u"编辑框_终", {473, 755, 100, 24});
+    按钮1 = button(this, u"按钮1", {600, 747, 80, 32}, QStringLiteral("查询"));
+    按钮2 = button(this, u"按钮2", {696, 747, 80, 32}, QStringLiteral("打印"));
+    按钮3 = button(this, u"按钮3", {792, 747, 80, 32}, QStringLiteral("导出"));
+    标签1 = label(this, u"标签1", {1000, 750, 280, 32}, QString());
+    月历1 = place(new QCalendarWidget(this), u"月历1", {336, 543, 218, 178});
     StyleDateCalendar(月历1);
     月历1->hide();
 }
@@ -96,8 +77,5 @@ void VisitLogWindow::TakeCalendarDate(const QDate &date) {
     m_calendarBox->setText(CalendarPickText(date));
     // The calendar stays shown for another pick.
     // Both texts are read as dates: a typed "2024/3/15" is a date, not the number 2024.
-    if (EndDateBeforeStart(编辑框_始->text(), 编辑框_终->text())) {
-        Dialogs::information(this, QStringLiteral("结束日期不能小于开始日期"));
-        编辑框_终->setText(编辑框_始->text());
-    }
+    KeepEndFromStart(this, 编辑框_始, 编辑框_终);
 }

@@ -5,9 +5,6 @@ void FreeGlobalsAtExit() {
     using namespace AppGlobals;
     LoginPassword.clear();
     SettingsPassword.clear();
-    SettingsUpdateSql.clear();
     PendingTemplateText.clear();
     EditedDrugName.clear();
-    SavedDatePrefix.clear();
-    TodayDatePrefix.clear();
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The clinic application's global values; each lives from start to exit.
+// The clinic application's global values shared between its windows; each lives from start
+// to exit.
 #pragma once
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+
+class QWidget;
 
 namespace AppGlobals {
 
@@ -16,23 +18,11 @@ inline bool HoverCaptureActive = false;
 
 inline QString LoginPassword;
 inline QString SettingsPassword;
-inline QString SettingsUpdateSql;
 
-// The row of the desk's visit list that shows the visit the form holds (-1: none).
-inline int VisitListSelectedRow = -1;
-// The desk's edit box into which the pick list types the chosen entry.
-inline QPointer<QWidget> PickListTargetHwnd;
 // The prescription text handed from the desk to the templates window.
 inline QString PendingTemplateText;
 // The name of the catalogue row being edited.
 inline QString EditedDrugName;
-
-// The prescription number's daily counter and its date prefixes. The counter is only
-// saved at exit when the desk loaded it in this run.
-inline int PrescriptionCounter = 0;
-inline bool PrescriptionCounterLoaded = false;
-inline QString SavedDatePrefix;
-inline QString TodayDatePrefix;
 
 } // namespace AppGlobals
 

@@ -12,8 +12,8 @@ QWidget *TabControl::addPage(const QString &caption) {
     return page;
 }
 
-void TabControl::place(QWidget *control, const QRect &inTabControl) const {
-    control->setGeometry(inTabControl.translated(-pageOrigin()));
+QRect TabControl::onPage(const QRect &inTabControl) const {
+    return inTabControl.translated(-pageOrigin());
 }
 
 // A hidden tab control lays out its pages only when it is first shown; the pages then fill

@@ -13,9 +13,9 @@ public:
 
     // A new empty page behind a tab with the caption.
     QWidget *addPage(const QString &caption);
-    // Moves a control of a page to the rectangle given in the tab control's coordinates.
-    // The tab control's geometry and font must be final: they decide where the pages sit.
-    void place(QWidget *control, const QRect &inTabControl) const;
+    // A rectangle given in the tab control's coordinates, in a page's. The tab control's
+    // geometry and font must be final: they decide where the pages sit.
+    QRect onPage(const QRect &inTabControl) const;
 
 private:
     // Where every page's top-left corner lies once the tab control is laid out.

@@ -60,3 +60,7 @@ qint64 DateNumber(QStringView text) {
     }
     return number;
 }
+
+bool EndDateNumberBeforeStart(QStringView start, QStringView end) {
+    return DateNumber(end) < DateNumber(start);
+}

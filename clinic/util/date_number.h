@@ -9,3 +9,6 @@
 // Any other text gives the number formed by its leading digits once every "-" is removed,
 // 0 when it has none. Values too large for the type are held at its maximum.
 qint64 DateNumber(QStringView text);
+
+// Whether a range of dates ends before it starts, the two texts compared by DateNumber().
+bool EndDateNumberBeforeStart(QStringView start, QStringView end);

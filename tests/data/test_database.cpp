@@ -4,6 +4,7 @@
 #include "clinic/data/database_template.h"
 #include "clinic/data/page_cache.h"
 #include "clinic/data/recordset.h"
+#include "clinic/data/schema_upgrade.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/pinyin.h"
 #include "tests/support/fresh_database.h"
@@ -322,14 +323,19 @@ private slots:
                                       {QStringLiteral("张三")}));
         Connection other;
         QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        const QString version = QStringLiteral("PRAGMA user_version");
+        QCOMPARE(db.column(version, QStringLiteral("user_version")),
+                 QStringList{QString::number(SchemaUpgrade::latestVersion)});
         for (const QString &index : nameIndex)
             QVERIFY(db.connection.execute(QStringLiteral("drop index ") + index));
+        QVERIFY(db.connection.execute(QStringLiteral("PRAGMA user_version = 0")));
         db.connection.close();
 
         // Another copy of the program is writing: the open does not wait for it.
         QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE")));
         QVERIFY(db.connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
         QCOMPARE(db.column(indexes, QStringLiteral("name")), QStringList());
+        QCOMPARE(db.column(version, QStringLiteral("user_version")), QStringList{"0"});
         QCOMPARE(db.column(QStringLiteral("select 姓名 from 门诊日志 where 姓名 like ?"),
                            QStringLiteral("姓名"), {QStringLiteral("%张%")}),
                  QStringList{QStringLiteral("张三")});
@@ -338,6 +344,8 @@ private slots:
 
         QVERIFY(db.connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
         QCOMPARE(db.column(indexes, QStringLiteral("name")), nameIndex);
+        QCOMPARE(db.column(version, QStringLiteral("user_version")),
+                 QStringList{QString::number(SchemaUpgrade::latestVersion)});
         QCOMPARE(db.column(QStringLiteral("select count(*) as visits from 门诊日志"),
                            QStringLiteral("visits")),
                  QStringList{QStringLiteral("1")});

@@ -33,6 +33,32 @@ private slots:
         QFETCH(qint64, number);
         QCOMPARE(DateNumber(text), number);
     }
+
+    void endBeforeStart_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("one day") << QStringLiteral("2018-5-3") << QStringLiteral("2018-05-03")
+                                 << false;
+        QTest::newRow("later end")
+            << QStringLiteral("2018-5-3") << QStringLiteral("2018-5-4") << false;
+        QTest::newRow("earlier end")
+            << QStringLiteral("2018-5-3") << QStringLiteral("2018-5-2") << true;
+        QTest::newRow("September before October")
+            << QStringLiteral("2018-10-1") << QStringLiteral("2018-9-30") << true;
+        QTest::newRow("end of no date")
+            << QStringLiteral("2018-5-3") << QStringLiteral("昨天") << true;
+        QTest::newRow("start of no date")
+            << QStringLiteral("昨天") << QStringLiteral("2018-5-3") << false;
+        QTest::newRow("slashed end: its leading digits")
+            << QStringLiteral("2018-5-3") << QStringLiteral("2018/5/4") << true;
+    }
+    void endBeforeStart() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, before);
+        QCOMPARE(EndDateNumberBeforeStart(start, end), before);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDateNumber)

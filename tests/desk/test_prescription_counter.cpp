@@ -11,14 +11,6 @@
 
 namespace {
 
-// The program's counter globals, held by one test.
-struct Counter {
-    int counter = 0;
-    bool loaded = false;
-    QString savedPrefix;
-    QString todayPrefix;
-    PrescriptionCounterState state() { return {counter, loaded, savedPrefix, todayPrefix}; }
-};
 
 const QDate kMarch7(2026, 3, 7);
 
@@ -65,22 +57,21 @@ private slots:
 
     // First day with an empty folder, two prints, end of run; then the same day and the next.
     void countsThroughTheDays() {
-        Counter run;
-        QCOMPARE(PrescriptionNumbering::Load(run.state(), kMarch7), "编号：20260370001");
+        PrescriptionCounterState run;
+        QCOMPARE(PrescriptionNumbering::Load(run, kMarch7), "编号：20260370001");
         QCOMPARE(readFile(Paths::datePrefixFile()), "2026037");
-        PrescriptionNumbering::Advance(run.state());
-        QCOMPARE(PrescriptionNumbering::Advance(run.state()), "编号：20260370003");
+        PrescriptionNumbering::Advance(run);
+        QCOMPARE(PrescriptionNumbering::Advance(run), "编号：20260370003");
         // Kept current within the run, before any save.
         QCOMPARE(readFile(Paths::counterFile()), "3");
-        PrescriptionNumbering::Save(run.state());
+        PrescriptionNumbering::Save(run);
         QCOMPARE(readFile(Paths::counterFile()), "3");
 
-        Counter sameDay;
-        QCOMPARE(PrescriptionNumbering::Load(sameDay.state(), kMarch7), "编号：20260370003");
+        PrescriptionCounterState sameDay;
+        QCOMPARE(PrescriptionNumbering::Load(sameDay, kMarch7), "编号：20260370003");
 
-        Counter nextDay;
-        QCOMPARE(PrescriptionNumbering::Load(nextDay.state(), kMarch7.addDays(1)),
-                 "编号：20260380001");
+        PrescriptionCounterState nextDay;
+        QCOMPARE(PrescriptionNumbering::Load(nextDay, kMarch7.addDays(1)), "编号：20260380001");
         QCOMPARE(readFile(Paths::datePrefixFile()), "2026038");
         QCOMPARE(readFile(Paths::counterFile()), "1");
     }
@@ -115,10 +106,10 @@ private slots:
         QFETCH(QByteArray, storedAfter);
         writeFile(Paths::datePrefixFile(), "2026037");
         writeFile(Paths::counterFile(), stored);
-        Counter run;
-        QString last = PrescriptionNumbering::Load(run.state(), kMarch7);
+        PrescriptionCounterState run;
+        QString last = PrescriptionNumbering::Load(run, kMarch7);
         for (int i = 0; i < advances; ++i)
-            last = PrescriptionNumbering::Advance(run.state());
+            last = PrescriptionNumbering::Advance(run);
         QCOMPARE(last, shown);
         QCOMPARE(readFile(Paths::counterFile()), storedAfter);
     }
@@ -135,8 +126,8 @@ private slots:
         QFETCH(QByteArray, stored);
         writeFile(Paths::datePrefixFile(), stored);
         writeFile(Paths::counterFile(), "57");
-        Counter run;
-        QCOMPARE(PrescriptionNumbering::Load(run.state(), kMarch7), "编号：20260370001");
+        PrescriptionCounterState run;
+        QCOMPARE(PrescriptionNumbering::Load(run, kMarch7), "编号：20260370001");
         QCOMPARE(readFile(Paths::datePrefixFile()), "2026037");
         QCOMPARE(readFile(Paths::counterFile()), "1");
     }
@@ -144,10 +135,10 @@ private slots:
     void missingFolderCountsAsANewDayEveryTime() {
         QVERIFY(QDir(Paths::counterFolder()).removeRecursively());
         for (int opening = 0; opening < 2; ++opening) {
-            Counter run;
-            QCOMPARE(PrescriptionNumbering::Load(run.state(), kMarch7), "编号：20260370001");
-            QCOMPARE(PrescriptionNumbering::Advance(run.state()), "编号：20260370002");
-            PrescriptionNumbering::Save(run.state());
+            PrescriptionCounterState run;
+            QCOMPARE(PrescriptionNumbering::Load(run, kMarch7), "编号：20260370001");
+            QCOMPARE(PrescriptionNumbering::Advance(run), "编号：20260370002");
+            PrescriptionNumbering::Save(run);
         }
         QVERIFY(!QDir(Paths::counterFolder()).exists());
     }
@@ -155,18 +146,18 @@ private slots:
     void runWithoutDeskKeepsTheStoredCount() {
         writeFile(Paths::datePrefixFile(), "2026037");
         writeFile(Paths::counterFile(), "12");
-        Counter run;
-        PrescriptionNumbering::Save(run.state());
+        PrescriptionCounterState run;
+        PrescriptionNumbering::Save(run);
         QCOMPARE(readFile(Paths::counterFile()), "12");
     }
 
     void saveReplacesTheWholeFileWithoutLeftovers() {
         writeFile(Paths::datePrefixFile(), "2026037");
         writeFile(Paths::counterFile(), "12345");
-        Counter run;
-        PrescriptionNumbering::Load(run.state(), kMarch7);
-        run.counter = 3;
-        PrescriptionNumbering::Save(run.state());
+        PrescriptionCounterState run;
+        PrescriptionNumbering::Load(run, kMarch7);
+        run.PrescriptionCounter = 3;
+        PrescriptionNumbering::Save(run);
         QCOMPARE(readFile(Paths::counterFile()), "3");
         QCOMPARE(QDir(Paths::counterFolder()).entryList(QDir::Files).size(), 2);
     }

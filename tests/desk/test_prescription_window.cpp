@@ -4,10 +4,10 @@
 #include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/desk/report_list.h"
-#include "clinic/ui/app_globals.h"
 #include "clinic/util/paths.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/list_items.h"
 #include "tests/support/press_in.h"
 #include "tests/support/shown_text.h"
@@ -59,9 +59,6 @@ class TestPrescriptionWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    // Each test is a run of its own as far as the prescription counter goes.
-    void init() { AppGlobals::PrescriptionCounterLoaded = false; }
-
     void numberStaysCurrentWhenTheDeskIsReopened() {
         ClinicFixture f;
         auto *first = f.open<PrescriptionWindow>(WorkWindowKind::Prescription);
@@ -109,6 +106,25 @@ private slots:
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("12"));
+    }
+
+    // Each run keeps its own count: a run without the desk after one that loaded the count
+    // leaves what was stored since.
+    void runWithoutTheDeskAfterOneWithItKeepsTheStoredCount() {
+        TempRoot root;
+        QVERIFY(QDir().mkpath(Paths::counterFolder()));
+        RecordingDialogs dialogs;
+        {
+            MainWindow main;
+            QVERIFY(main.openDatabase());
+            QVERIFY(main.loadWorkWindow(WorkWindowKind::Prescription));
+        }
+        writeFile(Paths::counterFile(), "12");
+        {
+            MainWindow main;
+            QVERIFY(main.openDatabase());
+        }
+        QCOMPARE(readFile(Paths::counterFile()), QByteArray("12"));
     }
 
     // Every control of the desk where it was designed, with its caption or initial text and
@@ -510,7 +526,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(list->isVisible(), listStaysForIt);
         if (listStaysForIt)
-            QCOMPARE(AppGlobals::PickListTargetHwnd.data(), box);
+            QCOMPARE(w->pickListTarget(), box);
     }
 
     void pickListClosesOnAPressElsewhereOrAFocusMove() {

@@ -196,7 +196,7 @@ private slots:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(desk.edit(it.key())->text(), it.value());
         QCOMPARE(desk.prescription->toPlainText(), QStringLiteral("阿莫西林\n   用法：口服\n\n"));
-        QCOMPARE(AppGlobals::VisitListSelectedRow, 0);
+        QCOMPARE(desk.w->visitListSelectedRow(), 0);
         // The previous patient's bill is gone (nothing of the catalogue in this prescription);
         // the settled visit shows its stored total and fees, and the card follows the loaded
         // prescription (nothing injected in it).

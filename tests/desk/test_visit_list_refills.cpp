@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(selected, rowOf(expected, formVisit));
         if (inserted)
             QCOMPARE(selected, 0);
-        QCOMPARE(AppGlobals::VisitListSelectedRow, selected);
+        QCOMPARE(desk.w->visitListSelectedRow(), selected);
     }
 
     // Typing a name key by key lists what a full reload lists after every key, also when a

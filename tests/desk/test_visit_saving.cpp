@@ -578,7 +578,7 @@ private slots:
         desk.fillForm(with(patient, "编辑框_过敏史", "青霉素"));
         QVERIFY(desk.pickMedicine("甲药 1g"));
         desk.click("按钮_保存日志");
-        const int remembered = AppGlobals::VisitListSelectedRow;
+        const int remembered = desk.w->visitListSelectedRow();
         desk.click("按钮23");
         for (const char *field : {"编辑框_姓名", "编辑框_年龄", "编辑框_科别", "编辑框_电话",
                                   "编辑框_住址", "编辑框_诊断", "编辑框_主诉"})
@@ -589,7 +589,7 @@ private slots:
         QCOMPARE(desk.edit("编辑框_过敏史")->text(), QStringLiteral("青霉素"));
         QCOMPARE(desk.edit("编辑框_日期")->text(), QDate::currentDate().toString("yyyy-MM-dd"));
         QCOMPARE(desk.visits->selectedRow(), -1);
-        QCOMPARE(AppGlobals::VisitListSelectedRow, remembered);
+        QCOMPARE(desk.w->visitListSelectedRow(), remembered);
         // The previous patient's bill goes with them.
         QCOMPARE(desk.billing->rowCount(), 0);
         QCOMPARE(desk.w->findChild<QLabel *>("标签_总价")->text(),
@@ -696,7 +696,7 @@ private slots:
         const QList<VisitRecord> before = desk.storedVisits();
         const QStringList listed = desk.listedNames();
         const int selected = desk.visits->selectedRow();
-        const int remembered = AppGlobals::VisitListSelectedRow;
+        const int remembered = desk.w->visitListSelectedRow();
 
         desk.click(button);
         QCOMPARE(desk.f.dialogs.texts().size(), 1);
@@ -710,7 +710,7 @@ private slots:
         QCOMPARE(desk.edit("编辑框_主诉")->text(), QStringLiteral("咳嗽三天"));
         QCOMPARE(desk.listedNames(), listed);
         QCOMPARE(desk.visits->selectedRow(), selected);
-        QCOMPARE(AppGlobals::VisitListSelectedRow, remembered);
+        QCOMPARE(desk.w->visitListSelectedRow(), remembered);
     }
 };
 

@@ -378,13 +378,12 @@ void TestMainWindow::ownLabelShowsItsWindowAfresh() {
 void TestMainWindow::endingTheProgramSavesTheCounter() {
     StartedClinic clinic;
     QDir().mkpath(Paths::counterFolder());
-    AppGlobals::PrescriptionCounter = 42;
-    AppGlobals::PrescriptionCounterLoaded = true;
+    clinic.main.prescriptionCounter().PrescriptionCounter = 42;
+    clinic.main.prescriptionCounter().PrescriptionCounterLoaded = true;
     clinic.click(QStringLiteral("标签_退出"));
     QVERIFY(!clinic.main.isVisible());
     QVERIFY(!QFile::exists(Paths::counterFile()));
     clinic.owner.reset();
-    AppGlobals::PrescriptionCounterLoaded = false;
     QFile counter(Paths::counterFile());
     QVERIFY(counter.open(QIODevice::ReadOnly));
     QCOMPARE(counter.readAll(), QByteArray("42"));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -15,6 +16,15 @@
 #include <sys/resource.h>
 
 namespace {
+
+// Whether a file can be created in the folder, tried for real: root passes every permission.
+bool folderTakesFiles(const QString &folder) {
+    QFile probe(folder + QStringLiteral("/korvan-probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
 
 const QStringList kTitles = {"药物名称", "用法用量", "单位", "单价", "斗位", "拼音", "分类"};
 
@@ -158,13 +168,16 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder") << QDir::tempPath() + "/no-such-folder-of-korvan/a.xls"
                                         << QStringLiteral("文件夹不存在");
-        // Nobody, root included, creates files in /sys.
+        // Nobody, root included, creates files in a mounted /sys; a build root without it
+        // has no such folder to offer.
         QTest::newRow("folder without write access")
             << "/sys/数据共2条.xls" << QStringLiteral("没有写入权限");
     }
     void unwritableFileIsReported() {
         QFETCH(QString, path);
         QFETCH(QString, reason);
+        if (reason == QStringLiteral("没有写入权限") && folderTakesFiles(QFileInfo(path).path()))
+            QSKIP("this system has no folder that refuses a file to this user");
         MedicineCatalogue c(kTwoRows);
         QVERIFY(c.ready);
         c.f.dialogs.fileAnswers << path;

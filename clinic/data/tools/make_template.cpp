@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Build tool: make_template <output> <sql file>... builds the encrypted template database.
 #include "clinic/data/clinic_schema.h"
+#include "clinic/data/schema_upgrade.h"
 #include "clinic/data/statement.h"
 #include "clinic/util/pinyin.h"
 
@@ -57,12 +58,14 @@ bool build(const QString &output, const QStringList &sqlFiles) {
         if (sqlite3_exec(db, file.readAll().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail(db, name.toUtf8().constData());
     }
-    // The date indexes are written from the statements that give an older file them at open.
-    for (const char *index :
-         {ClinicSchema::visitDateIndex.constData(), ClinicSchema::visitDateTextIndex}) {
-        if (sqlite3_exec(db, index, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return fail(db, "visit date indexes");
-    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, "commit");
+    // The template is written at the latest schema version by the same steps that bring an
+    // older file up to it at open.
+    if (SchemaUpgrade::upgrade(db) != SchemaUpgrade::latestVersion)
+        return fail(db, "schema upgrade");
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, "begin");
     if (!fillInitials(db, QStringLiteral("yaopin"), QStringLiteral("yaoname"),
                       QStringLiteral("ping")) ||
         !fillInitials(db, QStringLiteral("个人组套"), QStringLiteral("名称"),

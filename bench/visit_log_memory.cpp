@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QWindow>
 
+#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -69,8 +70,12 @@ int main(int argc, char **argv) {
     QWidget *log = main.loadWorkWindow(WorkWindowKind::VisitLog);
     log->repaint();
     QCoreApplication::processEvents();
+    int cacheBytes = 0;
+    int cachePeak = 0;
+    sqlite3_db_status(main.数据库连接1.handle(), SQLITE_DBSTATUS_CACHE_USED, &cacheBytes,
+                      &cachePeak, 0);
     std::printf("resident before the visit log %lld KiB (peak %lld KiB); after its first paint "
-                "%lld KiB (peak %lld KiB)\n",
-                residentBefore, before, residentKiB(), peakKiB());
+                "%lld KiB (peak %lld KiB), of which the database's page cache %d KiB\n",
+                residentBefore, before, residentKiB(), peakKiB(), cacheBytes / 1024);
     return 0;
 }

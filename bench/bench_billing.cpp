@@ -42,13 +42,14 @@ DeskClinic &catalogue() {
 // Clicks two category buttons in turn, each refilling the medicine list (about 333 rows).
 void BM_CategorySwitch(benchmark::State &state) {
     PrescriptionWindow *desk = catalogue().openDesk();
-    QPushButton *buttons[] = {desk->按钮1, desk->按钮11};
+    QPushButton *buttons[] = {desk->findChild<QPushButton *>(QStringLiteral("按钮1")),
+                              desk->findChild<QPushButton *>(QStringLiteral("按钮11"))};
     int turn = 0;
     for (auto _ : state) {
         buttons[turn++ % 2]->click();
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = desk->列表框_药品->count();
+    state.counters["rows"] = desk->findChild<ItemListBox *>(QStringLiteral("列表框_药品"))->count();
     delete desk;
 }
 
@@ -59,7 +60,7 @@ void BM_CategorySwitchEveryRow(benchmark::State &state) {
         desk->LoadDrugListByCategory(QString());
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = desk->列表框_药品->count();
+    state.counters["rows"] = desk->findChild<ItemListBox *>(QStringLiteral("列表框_药品"))->count();
     delete desk;
 }
 
@@ -67,28 +68,31 @@ void BM_CategorySwitchEveryRow(benchmark::State &state) {
 // pick the desk is put back (untimed) so that every pick meets the same desk.
 void BM_PickOnDeskWith200Rows(benchmark::State &state) {
     PrescriptionWindow *desk = catalogue().openDesk();
+    auto *medicines = desk->findChild<ItemListBox *>(QStringLiteral("列表框_药品"));
+    auto *bill = desk->findChild<ReportList *>(QStringLiteral("超级列表框_结算"));
+    auto *prescriptionBox = desk->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"));
     for (int i = 0; i < kBilledRows; ++i) {
-        desk->列表框_药品->setSelectedRow(i);
+        medicines->setSelectedRow(i);
         desk->AddMedicineToPrescription();
     }
-    const QString prescription = desk->编辑框_处方->toPlainText();
+    const QString prescription = prescriptionBox->toPlainText();
     QStringList cells;
-    for (int row = 0; row < desk->超级列表框_结算->rowCount(); ++row)
-        for (int column = 0; column < desk->超级列表框_结算->columnCount(); ++column)
-            cells << desk->超级列表框_结算->cell(row, column);
-    desk->列表框_药品->setSelectedRow(kBilledRows);
+    for (int row = 0; row < bill->rowCount(); ++row)
+        for (int column = 0; column < bill->columnCount(); ++column)
+            cells << bill->cell(row, column);
+    medicines->setSelectedRow(kBilledRows);
     QCoreApplication::processEvents();
 
     for (auto _ : state) {
         desk->AddMedicineToPrescription();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        desk->超级列表框_结算->setRows(cells);
-        desk->编辑框_处方->setPlainText(prescription);
+        bill->setRows(cells);
+        prescriptionBox->setPlainText(prescription);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["rows"] = desk->超级列表框_结算->rowCount() + 1;
+    state.counters["rows"] = bill->rowCount() + 1;
     delete desk;
 }
 

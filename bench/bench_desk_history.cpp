@@ -28,13 +28,14 @@ DeskClinic &clinic() {
 
 void timeHistory(benchmark::State &state, const QString &from, const QString &to) {
     PrescriptionWindow *desk = clinic().openDesk();
-    desk->编辑框_始->setText(from);
-    desk->编辑框_终->setText(to);
+    desk->findChild<QLineEdit *>(QStringLiteral("编辑框_始"))->setText(from);
+    desk->findChild<QLineEdit *>(QStringLiteral("编辑框_终"))->setText(to);
     for (auto _ : state) {
         desk->QueryHistory();
         desk->repaint();
     }
-    state.counters["rows"] = desk->超级列表框_门诊日志->rowCount();
+    state.counters["rows"] =
+        desk->findChild<ReportList *>(QStringLiteral("超级列表框_门诊日志"))->rowCount();
     delete desk;
 }
 

@@ -85,14 +85,15 @@ void BM_BareReadOfTheDesksRows(benchmark::State &state) {
 // A press in the name field, up to the list's first paint.
 void BM_OpenNamePickList(benchmark::State &state) {
     PrescriptionWindow *window = database().openDesk();
-    QLineEdit *name = window->编辑框_姓名;
+    QLineEdit *name = window->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"));
+    auto *pickList = window->findChild<ItemListBox *>(QStringLiteral("列表框_弹出下拉"));
     for (auto _ : state) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), name->mapToGlobal(QPointF(5, 5)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(name, &press);
-        window->列表框_弹出下拉->repaint();
+        pickList->repaint();
     }
-    state.counters["names"] = window->列表框_弹出下拉->count();
+    state.counters["names"] = pickList->count();
     delete window;
 }
 

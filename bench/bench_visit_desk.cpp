@@ -64,7 +64,15 @@ struct VisitDesk {
     PrescriptionWindow *desk =
         DeskClinic::shared({.visits = visits, .visit = deskVisit}).openDesk();
 
-    QLineEdit *search() const { return desk->编辑框_查姓名; }
+    ReportList *visitList = desk->findChild<ReportList *>(QStringLiteral("超级列表框_门诊日志"));
+
+    QLineEdit *search() const {
+        return desk->findChild<QLineEdit *>(QStringLiteral("编辑框_查姓名"));
+    }
+    QLineEdit *edit(const QString &name) const { return desk->findChild<QLineEdit *>(name); }
+    QPlainTextEdit *prescription() const {
+        return desk->findChild<QPlainTextEdit *>(QStringLiteral("编辑框_处方"));
+    }
 };
 
 VisitDesk &visitDesk() {
@@ -73,12 +81,12 @@ VisitDesk &visitDesk() {
 }
 
 int listedRows(const VisitDesk &d) {
-    return d.desk->超级列表框_门诊日志->rowCount();
+    return d.visitList->rowCount();
 }
 
 // The visit list as the user sees it after an action: painted.
 void paintList(VisitDesk &d) {
-    d.desk->超级列表框_门诊日志->repaint();
+    d.visitList->repaint();
 }
 
 // Times one keystroke in the name search, up to the list's first paint, after `prepare` has
@@ -138,7 +146,7 @@ void BM_EmptySearchBox(benchmark::State &state) {
 // The list of every visit, just shown, dragged to its end: the oldest visits painted.
 void BM_ScrollToOldestVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
-    ReportList *list = d.desk->超级列表框_门诊日志;
+    ReportList *list = d.visitList;
     d.search()->clear();
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,8 +162,8 @@ void BM_ScrollToOldestVisit(benchmark::State &state) {
 
 void timeHistory(benchmark::State &state, const QString &from, const QString &to) {
     VisitDesk &d = visitDesk();
-    d.desk->编辑框_始->setText(from);
-    d.desk->编辑框_终->setText(to);
+    d.edit(QStringLiteral("编辑框_始"))->setText(from);
+    d.edit(QStringLiteral("编辑框_终"))->setText(to);
     for (auto _ : state) {
         d.desk->QueryHistory();
         paintList(d);
@@ -175,7 +183,7 @@ void BM_HistoryOverAllVisits(benchmark::State &state) {
 void selectSearchedVisit(VisitDesk &d) {
     d.search()->setText(QStringLiteral("张伟伟"));
     d.desk->LoadVisit(0);
-    d.desk->超级列表框_门诊日志->setSelectedRow(0);
+    d.visitList->setSelectedRow(0);
 }
 
 void BM_SaveSelectedVisit(benchmark::State &state) {
@@ -194,11 +202,11 @@ void BM_SettleSelectedVisit(benchmark::State &state) {
     VisitDesk &d = visitDesk();
     const int before = dialogs.count;
     selectSearchedVisit(d);
-    d.desk->编辑框_电话->setText(QStringLiteral("13800138000"));
+    d.edit(QStringLiteral("编辑框_电话"))->setText(QStringLiteral("13800138000"));
     // A settlement needs a billed medicine, which adds to the prescription: each repetition
     // starts from the same one.
-    d.desk->编辑框_处方->clear();
-    d.desk->列表框_药品->setSelectedRow(0);
+    d.prescription()->clear();
+    d.desk->findChild<ItemListBox *>(QStringLiteral("列表框_药品"))->setSelectedRow(0);
     d.desk->AddMedicineToPrescription();
     for (auto _ : state) {
         d.desk->SettleVisit();
@@ -216,8 +224,8 @@ void BM_SaveNewVisit(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         d.desk->StartNewVisit();
-        d.desk->编辑框_姓名->setText(QStringLiteral("新病人"));
-        d.desk->编辑框_处方->setPlainText(QStringLiteral("维生素C片"));
+        d.edit(QStringLiteral("编辑框_姓名"))->setText(QStringLiteral("新病人"));
+        d.prescription()->setPlainText(QStringLiteral("维生素C片"));
         paintList(d);
         state.ResumeTiming();
         d.desk->SaveVisit();

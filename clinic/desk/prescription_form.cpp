@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The patient form: the sex toggle and the sheet's mouse moves.
-#include "clinic/desk/drawing_board.h"
+// The patient form: the sex toggle.
 #include "clinic/desk/event_hooks.h"
-#include "clinic/desk/item_list_box.h"
 #include "clinic/desk/prescription_window.h"
 
 #include <QLineEdit>
 
 void PrescriptionWindow::setupForm() {
     OnDoubleClick(编辑框_姓别, [this] { ToggleSex(); });
-    connect(画板1, &DrawingBoard::bareMouseMoved, this, [this](QPoint at) {
-        if (列表框_弹出下拉->isVisible() && !pickListPassage().contains(at))
-            HidePickList();
-    });
 }
 
 void PrescriptionWindow::ToggleSex() {

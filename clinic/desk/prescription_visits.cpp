@@ -3,7 +3,6 @@
 // save as template.
 #include "clinic/desk/prescription_window.h"
 
-#include "clinic/data/connection.h"
 #include "clinic/desk/prescription_text.h"
 #include "clinic/desk/report_list.h"
 #include "clinic/platform/dialogs.h"
@@ -20,40 +19,9 @@
 
 namespace {
 
-const QString insertUnsettledVisit = QStringLiteral(
-    "insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,内容,就诊日期,是否结算) "
-    "values (?,?,?,?,?,?,?,?,?,?,?,'未结算')");
-const QString insertSettledVisit =
-    QStringLiteral("insert into 门诊日志 (姓名,性别,年龄,科别,电话,住址,主诉,诊断,过敏史,内容,"
-                   "就诊日期,是否结算,总价) values (?,?,?,?,?,?,?,?,?,?,?,'已结算',? )");
-const QString visitUpdateHead =
-    QStringLiteral("update 门诊日志 set 姓名 = ?,性别 = ?,年龄 = ?,科别 = ?,电话 = ?,住址 = ?,"
-                   "主诉 = ?,诊断 = ?,过敏史 = ?,内容 = ?,就诊日期 = ?");
-const QString saveUpdateTail = QStringLiteral(" where ID = ?");
-const QString settleUpdateTail = QStringLiteral(",总价 = ?,是否结算 = '已结算' where ID = ?");
-const QString undoSettlementTail = QStringLiteral(",是否结算 = '未结算' where ID = ?");
-
-// What the user calls the stored values, in the order of visitFormValues().
-const char *const fieldCaptions[] = {"姓名", "性别", "年龄",   "科别",     "电话", "住址",
-                                     "主诉", "诊断", "过敏史", "处方内容", "日期", "总价"};
-constexpr int columnCharacterLimit = 255;
-
 const QString visitGone =
     QStringLiteral("这次就诊的记录已不存在（可能已在另一台电脑上删除）。填写的内容仍保留在表单中，"
                    "再点“保存”或“划价结算”会把它存为一条新记录。");
-
-// Why the database refused a visit, in plain words.
-QString refusalReason(const QVariantList &values, const QString &engineError) {
-    for (int i = 0; i < values.size() && i < int(std::size(fieldCaptions)); ++i) {
-        const qsizetype characters = values.at(i).toString().toUcs4().size();
-        if (characters > columnCharacterLimit)
-            return QStringLiteral("%1有%2个字符，超过了%3个字符的上限，请删减后再试。")
-                .arg(QString::fromUtf8(fieldCaptions[i]))
-                .arg(characters)
-                .arg(columnCharacterLimit);
-    }
-    return QStringLiteral("数据库未能写入这条记录（%1）。").arg(engineError);
-}
 
 } // namespace
 
@@ -67,7 +35,7 @@ void PrescriptionWindow::setupVisits() {
     setupVisitList();
 }
 
-QVariantList PrescriptionWindow::visitFormValues() const {
+VisitForm PrescriptionWindow::visitForm() const {
     return {编辑框_姓名->text(),   编辑框_姓别->text(),
             编辑框_年龄->text(),   编辑框_科别->text(),
             编辑框_电话->text(),   编辑框_住址->text(),
@@ -76,51 +44,37 @@ QVariantList PrescriptionWindow::visitFormValues() const {
             编辑框_日期->text()};
 }
 
-bool PrescriptionWindow::storeVisit(const QString &sql, const QVariantList &values,
-                                    const QString &failureCaption) {
-    if (数据库连接1.execute(sql, values))
-        return true;
-    Dialogs::information(this, failureCaption + QStringLiteral("：") +
-                                   refusalReason(values, 数据库连接1.lastError()));
-    return false;
-}
-
 // After an insert the list shows every visit, the new one first; after an update the search
 // box's list is shown again.
-void PrescriptionWindow::storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
-                                             QVariantList values, const QString &failureCaption) {
-    if (m_formVisitId == 0) {
-        if (!storeVisit(insertSql, values, failureCaption))
-            return;
-        m_formVisitId = 数据库连接1.lastInsertId();
-        showStoredNewVisit(m_formVisitId);
+void PrescriptionWindow::showVisitStored(VisitStore::Outcome outcome, qint64 earlierVisitId,
+                                         const QString &failureCaption) {
+    switch (outcome) {
+    case VisitStore::Outcome::Refused:
+        Dialogs::information(this, failureCaption + QStringLiteral("：") + m_visitStore.refusal());
         return;
-    }
-    updateFormVisitAndRefill(updateTail, std::move(values), failureCaption);
-}
-
-void PrescriptionWindow::updateFormVisitAndRefill(const QString &updateTail, QVariantList values,
-                                                  const QString &failureCaption) {
-    values.append(m_formVisitId);
-    if (!storeVisit(visitUpdateHead + updateTail, values, failureCaption))
-        return;
-    if (数据库连接1.changedRows() == 0) {
+    case VisitStore::Outcome::Gone:
         // Deleted meanwhile (the visit log of another copy): the form becomes a visit not
         // stored yet, so that nothing typed is lost, and the list no longer shows it.
         m_formVisitId = 0;
         Dialogs::information(this, failureCaption + QStringLiteral("：") + visitGone);
         SearchVisitsByName(编辑框_查姓名->text());
         return;
+    case VisitStore::Outcome::Stored:
+        if (earlierVisitId == 0)
+            showStoredNewVisit(m_formVisitId);
+        else
+            showStoredFormVisit();
+        return;
     }
-    showStoredFormVisit();
 }
 
 void PrescriptionWindow::SaveVisit() {
     if (!requireEntered(编辑框_姓名->text(), QStringLiteral("请输入人名")) ||
         !requireEntered(编辑框_处方->toPlainText(), QStringLiteral("请输入处方")))
         return;
-    storeVisitAndRefill(insertUnsettledVisit, saveUpdateTail, visitFormValues(),
-                        QStringLiteral("保存失败"));
+    const qint64 earlier = m_formVisitId;
+    showVisitStored(m_visitStore.save(m_formVisitId, visitForm()), earlier,
+                    QStringLiteral("保存失败"));
 }
 
 void PrescriptionWindow::SettleVisit() {
@@ -135,9 +89,9 @@ void PrescriptionWindow::SettleVisit() {
         Dialogs::information(this, QStringLiteral("结算清单为空，请先选药划价"));
         return;
     }
-    QVariantList values = visitFormValues();
-    values.append(BilledTotalText());
-    storeVisitAndRefill(insertSettledVisit, settleUpdateTail, values, QStringLiteral("结算失败"));
+    const qint64 earlier = m_formVisitId;
+    showVisitStored(m_visitStore.settle(m_formVisitId, visitForm(), BilledTotalText()), earlier,
+                    QStringLiteral("结算失败"));
 }
 
 void PrescriptionWindow::UndoSettlement() {
@@ -145,7 +99,8 @@ void PrescriptionWindow::UndoSettlement() {
         Dialogs::information(this, QStringLiteral("请选择一名患者"));
         return;
     }
-    updateFormVisitAndRefill(undoSettlementTail, visitFormValues(), QStringLiteral("撤销结算失败"));
+    showVisitStored(m_visitStore.undoSettlement(m_formVisitId, visitForm()), m_formVisitId,
+                    QStringLiteral("撤销结算失败"));
 }
 
 void PrescriptionWindow::StartNewVisit() {

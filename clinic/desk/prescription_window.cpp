@@ -32,19 +32,8 @@ PrescriptionWindow::PrescriptionWindow(WorkWindowHost &host, PrescriptionCounter
 }
 
 void PrescriptionWindow::fillMedicineList() {
-    QStringList names;
-    QList<qint64> ids;
-    记录集1.open(QStringLiteral("yaopin"), Recordset::TableName);
-    const int count = 记录集1.recordCount();
-    names.reserve(count);
-    ids.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        names.append(记录集1.text(u"yaoname"));
-        ids.append(记录集1.text(u"ID").toLongLong());
-        记录集1.next();
-    }
-    记录集1.close();
-    列表框_药品->setItems(std::move(names), std::move(ids));
+    CatalogueItems medicines = m_catalogue.allMedicines();
+    列表框_药品->setItems(std::move(medicines.names), std::move(medicines.ids));
 }
 
 void PrescriptionWindow::drawUnderlines(std::initializer_list<QLineEdit *> fields) {

@@ -4,7 +4,12 @@
 
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/desk/desk_bill.h"
+#include "clinic/desk/desk_catalogue.h"
+#include "clinic/desk/desk_printing.h"
 #include "clinic/desk/prescription_counter.h"
+#include "clinic/desk/prescription_layout.h"
+#include "clinic/desk/visit_store.h"
 #include "clinic/platform/printer.h"
 #include "clinic/ui/work_window.h"
 
@@ -15,9 +20,10 @@
 
 #include <functional>
 
+class DeskPickLists;
+class DeskVisitList;
 class DrawingBoard;
 class ItemListBox;
-class VisitPages;
 class ReportList;
 class QCalendarWidget;
 class QFrame;
@@ -26,8 +32,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// Every control is a public member named like its objectName and is created, placed and
-// captioned by the constructor before any setupXxx() runs.
+// Every control is a private member named like its objectName (tests find it by that name)
+// and is created, placed and captioned by the constructor before any setupXxx() runs. The
+// window's parts keep their own state: the visit store and the catalogue (the desk's SQL, no
+// widgets), the bill, the pick lists, the visit list and the printing.
 //
 // Widget types:
 // - edit boxes: QLineEdit; multi-line edit boxes (编辑框_处方, 编辑框_注射卡, 编辑框4):
@@ -63,6 +71,106 @@ public:
     // "请输入人名" and "请输入姓别", in that order.
     bool requireNameAndSex();
 
+    // Visit list (prescription_visit_list.cpp): refills 超级列表框_门诊日志 with every visit,
+    // newest first, and selects the row of the visit the form holds.
+    void ReloadVisitList();
+
+    // Patient form (prescription_form.cpp): 编辑框_姓别 double-clicked.
+    void ToggleSex();
+
+    // Prescription number (prescription_number.cpp): reads the counter files and
+    // shows the number in 透明标签_编号; advancing shows the next number.
+    void LoadPrescriptionNumber();
+    void AdvancePrescriptionNumber();
+
+    // Billing: prescription_billing.cpp
+    // Category buttons: refill 列表框_药品 with the medicines whose category contains the text.
+    void LoadDrugListByCategory(const QString &category);
+    // 按钮15, 按钮16: show 列表框_显示组套 over the medicines, filled with templates of a type.
+    void ListTemplatesByType(const QString &type);
+    // Double-clicks on the pick lists. Without a selected item, or when its row no longer
+    // exists in the database, nothing changes.
+    void AddMedicineToPrescription();
+    void InsertTemplateIntoPrescription();
+    // 编辑框10 changed: 编辑框11 := the drug fee + 编辑框10, rounded to cents.
+    void UpdateGrandTotalFromFees();
+    // A bill belongs to one visit: empties the billing list, 标签_总价 and the three fee
+    // boxes.
+    void ClearBill();
+    void RebuildInfusionCardText();
+    // A loaded visit's bill: every line of the prescription that names a medicine of the
+    // catalogue billed as a pick bills it, with the totals a pick shows. False, said to the
+    // user, when the catalogue cannot be read.
+    bool RebuildBillFromPrescription();
+    // The drug fee: what 编辑框9 holds, or the billed sum while it is empty; and its text.
+    float DrugFee() const;
+    QString DrugFeeText() const;
+    // The single-precision sum of the billing list's amounts, and its text as 标签_总价 shows
+    // it between "合计金额(￥)：" and "元" (what the settlement stores).
+    float BilledTotal() const;
+    QString BilledTotalText() const;
+    // 编辑框_处方 with its lines separated by CR LF, as stored and printed.
+    QString PrescriptionTextWithCrLf() const;
+
+    // Visits: prescription_visits.cpp (save, settle, undo settlement, new visit, continue,
+    // save as template) and prescription_history.cpp (search, history, date boxes, loading a
+    // clicked visit). The desk remembers which stored visit the form holds: the one loaded
+    // from the list, or the one save or settle just stored. Save, settle and undo settlement
+    // act on that visit whatever the list shows; without one, save and settle insert a new
+    // visit. New visit and continue start a new one. Every refill highlights the row of that
+    // visit when it is listed, and no row otherwise.
+    void SearchVisitsByName(const QString &name);
+    // The visits whose 就诊日期 lies in the range by date number, both ends included.
+    void ListVisitsInDateRange(const QString &start, const QString &end);
+    void LoadVisit(int row);
+    void QueryHistory();
+    void SaveVisit();
+    void SettleVisit();
+    void UndoSettlement();
+    void StartNewVisit();
+    void ContinueVisit();
+    void SaveAsTemplate();
+
+    // The row of the visit list that shows the visit the form holds (-1: none).
+    int visitListSelectedRow() const;
+    // The field into which the pick list types the chosen entry: the last one that opened it.
+    QLineEdit *pickListTarget() const;
+
+private:
+    void setupVisitList();
+    void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
+    // The form's fields as a visit is stored.
+    VisitForm visitForm() const;
+    // Reports a refused or vanished visit; shows a stored one in the list. The form's visit
+    // was earlierVisitId before the store (0: a new visit).
+    void showVisitStored(VisitStore::Outcome outcome, qint64 earlierVisitId,
+                         const QString &failureCaption);
+    VisitStore m_visitStore{数据库连接1};
+    DeskCatalogue m_catalogue{数据库连接1};
+    // Made by setupBilling(), once the controls exist.
+    std::unique_ptr<DeskBill> m_bill;
+    // The stored visit whose fields the form shows (0: a visit not stored yet).
+    qint64 m_formVisitId = 0;
+    PrescriptionCounterState &m_counter;
+
+    // The visit list (prescription_visit_list.cpp); owned by 超级列表框_门诊日志.
+    DeskVisitList *m_visitList = nullptr;
+    void showStoredNewVisit(qint64 id);
+    void showStoredFormVisit();
+
+public:
+    // Printing: prescription_printing.cpp
+    // The printer unit, shared by both printouts; tests may put a RecordingPrinter here.
+    std::unique_ptr<Printer> 打印机1;
+    void PrintPrescription();
+    void PrintInfusionCard();
+
+private:
+    // What the printouts show: the sheet's and the card's texts as the desk holds them.
+    DeskPrintTexts printTexts() const;
+    std::unique_ptr<DeskPrinting> m_printing;
+
+    // The controls, each named like its objectName.
     // The sheet and the patient form (on 画板1).
     DrawingBoard *画板1 = nullptr;
     QLabel *透明标签1 = nullptr;     // the clinic name
@@ -135,135 +243,6 @@ public:
     QLabel *标签3 = nullptr, *标签4 = nullptr, *标签5 = nullptr; // usage labels
     QLabel *标签7 = nullptr, *标签6 = nullptr, *标签9 = nullptr;
 
-    // Visit list (prescription_visit_list.cpp): refills 超级列表框_门诊日志 with every visit,
-    // newest first, and selects the row of the visit the form holds.
-    void ReloadVisitList();
-
-    // Patient form (prescription_form.cpp): 编辑框_姓别 double-clicked.
-    void ToggleSex();
-
-    // Prescription number (prescription_number.cpp): reads the counter files and
-    // shows the number in 透明标签_编号; advancing shows the next number.
-    void LoadPrescriptionNumber();
-    void AdvancePrescriptionNumber();
-
-    // Billing: prescription_billing.cpp
-    // Category buttons: refill 列表框_药品 with the medicines whose category contains the text.
-    void LoadDrugListByCategory(const QString &category);
-    // 按钮15, 按钮16: show 列表框_显示组套 over the medicines, filled with templates of a type.
-    void ListTemplatesByType(const QString &type);
-    // Double-clicks on the pick lists. Without a selected item, or when its row no longer
-    // exists in the database, nothing changes.
-    void AddMedicineToPrescription();
-    void InsertTemplateIntoPrescription();
-    // 编辑框10 changed: 编辑框11 := the drug fee + 编辑框10, rounded to cents.
-    void UpdateGrandTotalFromFees();
-    // A bill belongs to one visit: empties the billing list, 标签_总价 and the three fee
-    // boxes.
-    void ClearBill();
-    void RebuildInfusionCardText();
-    // A loaded visit's bill: every line of the prescription that names a medicine of the
-    // catalogue billed as a pick bills it, with the totals a pick shows. False, said to the
-    // user, when the catalogue cannot be read.
-    bool RebuildBillFromPrescription();
-    // The drug fee: what 编辑框9 holds, or the billed sum while it is empty; and its text.
-    float DrugFee() const;
-    QString DrugFeeText() const;
-    // The single-precision sum of the billing list's amounts, and its text as 标签_总价 shows
-    // it between "合计金额(￥)：" and "元" (what the settlement stores).
-    float BilledTotal() const;
-    QString BilledTotalText() const;
-    // 编辑框_处方 with its lines separated by CR LF, as stored and printed.
-    QString PrescriptionTextWithCrLf() const;
-
-    // Visits: prescription_visits.cpp (save, settle, undo settlement, new visit, continue,
-    // save as template) and prescription_history.cpp (search, history, date boxes, loading a
-    // clicked visit). The desk remembers which stored visit the form holds: the one loaded
-    // from the list, or the one save or settle just stored. Save, settle and undo settlement
-    // act on that visit whatever the list shows; without one, save and settle insert a new
-    // visit. New visit and continue start a new one. Every refill highlights the row of that
-    // visit when it is listed, and no row otherwise.
-    void SearchVisitsByName(const QString &name);
-    // The visits whose 就诊日期 lies in the range by date number, both ends included.
-    void ListVisitsInDateRange(const QString &start, const QString &end);
-    void LoadVisit(int row);
-    void QueryHistory();
-    void SaveVisit();
-    void SettleVisit();
-    void UndoSettlement();
-    void StartNewVisit();
-    void ContinueVisit();
-    void SaveAsTemplate();
-
-    // The row of the visit list that shows the visit the form holds (-1: none).
-    int visitListSelectedRow() const { return m_visitListSelectedRow; }
-    // The field into which the pick list types the chosen entry: the last one that opened it.
-    QLineEdit *pickListTarget() const { return m_pickListTarget; }
-
-private:
-    void setupVisitList();
-    // Opens 记录集1 on a select of visits; when they cannot be read (another copy holds the
-    // database) it says so and gives false, and the caller leaves the desk as it is.
-    bool readVisits(const QString &sql, const QVariantList &values);
-    void setupDateBox(QLineEdit *box, QCalendarWidget *calendar, QCalendarWidget *otherCalendar);
-    // The eleven form values in the column order of a visit record.
-    QVariantList visitFormValues() const;
-    // Runs a statement on the visit; a refusal is reported and nothing else changes.
-    bool storeVisit(const QString &sql, const QVariantList &values, const QString &failureCaption);
-    void storeVisitAndRefill(const QString &insertSql, const QString &updateTail,
-                             QVariantList values, const QString &failureCaption);
-    // The update head and tail on the form's visit, then the search box's list again.
-    void updateFormVisitAndRefill(const QString &updateTail, QVariantList values,
-                                  const QString &failureCaption);
-    // The stored visit whose fields the form shows (0: a visit not stored yet).
-    qint64 m_formVisitId = 0;
-    int m_visitListSelectedRow = -1;
-    QLineEdit *m_pickListTarget = nullptr;
-    PrescriptionCounterState &m_counter;
-
-    // What the visit list shows: every visit up to m_newestListed (read as shown), the
-    // visits of a name search for m_listedName, or a history.
-    enum class VisitListing { Every, Search, History };
-    VisitListing m_listing = VisitListing::Every;
-    QString m_listedName;
-    qint64 m_newestListed = 0;
-    // The IDs a name search or a history listed, newest first.
-    std::vector<qint64> m_searchedIds;
-    // The visits (ID, name) whose names matched the last search that matched every name, the
-    // rows of them the last search listed (newest first) and its name, and what had been
-    // stored when it was read.
-    std::shared_ptr<const ResultTable> m_nameMatches;
-    std::vector<int> m_nameMatchRows;
-    QString m_nameMatchesFor;
-    Connection::ChangeStamp m_nameMatchesStamp;
-    // Reads the rows of the list of every visit as they are shown, apart from 记录集1, which
-    // a handler may hold open meanwhile.
-    Recordset m_listReader;
-    // The pages of the list of every visit read so far.
-    std::shared_ptr<VisitPages> m_everyVisitPages;
-    void showEveryVisit(qint64 newest, int visits);
-    // Rows read for a list as it is shown; null (they could not be read) is reported once the
-    // paint is over.
-    std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
-    void reportUnreadRows();
-    bool m_unreadRowsReported = false;
-    // The visits of a name search or a history, newest first, read as the list shows them.
-    void showVisitsById(std::vector<qint64> ids, VisitListing listing);
-    // The visit's row in the list, -1 when it is not listed.
-    int rowOfListedVisit(qint64 id);
-    // Selects the row of the form's visit (-1: none), remembers it and focuses the list.
-    void selectFormVisit(int row);
-    void showStoredNewVisit(qint64 id);
-    void showStoredFormVisit();
-
-public:
-    // Printing: prescription_printing.cpp
-    // The printer unit, shared by both printouts; tests may put a RecordingPrinter here.
-    std::unique_ptr<Printer> 打印机1;
-    void PrintPrescription();
-    void PrintInfusionCard();
-
-private:
     void createControls();
     void createSheet();
     void createFieldsAndFooter();
@@ -273,10 +252,6 @@ private:
     void setFormTabOrder();
     void drawUnderlines(std::initializer_list<QLineEdit *> fields);
     void fillMedicineList();
-    // Appends a billing row for the medicine whose catalogue fields the reader gives; its row.
-    int billMedicine(const std::function<QString(QStringView)> &field);
-    // 标签_总价 and 编辑框11 after the bill changed.
-    void showBilledTotals();
     void loadSettingsRow();
 
     void setupForm();
@@ -285,18 +260,8 @@ private:
     void setupVisits();
     void setupPrinting();
 
-    // Pick lists (prescription_pick_lists.cpp).
-    enum class PickSource { PastNames, Departments, Addresses, Diagnoses };
-    // The departments, addresses or diagnoses.
-    QStringList pickListEntries(PickSource source);
+    // Pick lists (prescription_pick_lists.cpp); owned by 列表框_弹出下拉.
+    DeskPickLists *m_pickLists = nullptr;
     // False when the visits could not be read (said so).
     bool fillPastNames();
-    void OpenPickList(QLineEdit *field, PickSource source);
-    void OnPickListKey(QLineEdit *field, PickSource source);
-    bool PickListKey(int key);
-    void TakePickListChoice(int row);
-    void HidePickList();
-    // The strip of the sheet between the opening field and the list, which the mouse crosses
-    // on its way down to the list without closing it.
-    QRect pickListPassage() const;
 };

@@ -37,7 +37,8 @@ int main(int argc, char **argv) {
         return 1;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(desk->编辑框_住址, &press);
+    QCoreApplication::sendEvent(desk->findChild<QLineEdit *>(QStringLiteral("编辑框_住址")),
+                                &press);
     QCoreApplication::processEvents();
     return desk->grab().save(folder + QStringLiteral("/desk_pick_list.png")) ? 0 : 1;
 }

@@ -693,10 +693,11 @@ void TestSettingsWindow::deskShowsTheSavedClinicAndStaff() {
         qobject_cast<PrescriptionWindow *>(f.main.switchToWorkWindow(WorkWindowKind::Prescription));
     ClinicFixture::settle();
     QVERIFY(!s.w);
-    QCOMPARE(desk->透明标签1->text(), QStringLiteral("O'Neil's 康宁诊所"));
-    QCOMPARE(desk->编辑框6->text(), QStringLiteral("周医师"));
-    QCOMPARE(desk->编辑框7->text(), QStringLiteral("吴药师"));
-    QCOMPARE(desk->编辑框8->text(), QStringLiteral("吴药师"));
+    QCOMPARE(control<QLabel>(desk, QStringLiteral("透明标签1"))->text(),
+             QStringLiteral("O'Neil's 康宁诊所"));
+    QCOMPARE(control<QLineEdit>(desk, QStringLiteral("编辑框6"))->text(), QStringLiteral("周医师"));
+    QCOMPARE(control<QLineEdit>(desk, QStringLiteral("编辑框7"))->text(), QStringLiteral("吴药师"));
+    QCOMPARE(control<QLineEdit>(desk, QStringLiteral("编辑框8"))->text(), QStringLiteral("吴药师"));
 }
 
 QTEST_MAIN(TestSettingsWindow)

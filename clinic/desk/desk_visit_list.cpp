@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: MIT
+// The desk's visit list: every visit newest first, the visits a name search or a history
+// found, read as the list shows them. The reads select only the six columns the list shows:
+// with hundreds of thousands of visits, reading every column would double their time.
+#include "clinic/desk/desk_visit_list.h"
+
+#include "clinic/data/connection.h"
+#include "clinic/data/visit_queries.h"
+#include "clinic/desk/item_list_box.h"
+#include "clinic/desk/report_list.h"
+#include "clinic/desk/visit_list_queries.h"
+#include "clinic/desk/visit_pages.h"
+#include "clinic/platform/dialogs.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+using VisitListQueries::listedColumns;
+
+// The list's columns in order (name, sex, age, visit date, settlement, ID) in a result of
+// listedColumns.
+const QList<int> listOrder = {1, 2, 3, 4, 5, 0};
+
+// Whether the visits named `next` are those of the visits named `previous` whose names contain
+// `next` as it is: `next` holds `previous`, and neither has a character that a pattern reads
+// otherwise (the wildcards, and Latin letters, which match either case).
+bool narrowsSearch(const QString &previous, const QString &next) {
+    if (previous.isEmpty() || !next.contains(previous))
+        return false;
+    return std::none_of(next.begin(), next.end(), [](QChar c) {
+        return c == QLatin1Char('%') || c == QLatin1Char('_') ||
+               (c.unicode() < 0x80 && c.isLetter());
+    });
+}
+
+} // namespace
+
+DeskVisitList::DeskVisitList(ReportList *list, QWidget *dialogParent, Connection &connection,
+                             Recordset &recordset, std::function<qint64()> formVisit)
+    : QObject(list), m_list(list), m_dialogParent(dialogParent), m_connection(connection),
+      m_recordset(recordset), m_formVisit(std::move(formVisit)) {}
+
+// Every visit up to the newest one stored now: the list knows their number at once and reads
+// the rows it shows, a chunk at a time, from the newest visit down. Visits stored later by
+// another copy of the program show at the next reload.
+void DeskVisitList::showEvery() {
+    if (!readVisits(VisitListQueries::newestAndCount, {}))
+        return;
+    m_recordset.first();
+    const qint64 newest = m_recordset.integer(u"newest");
+    const int visits = int(m_recordset.integer(u"visits"));
+    m_recordset.close();
+    showEveryVisit(newest, visits);
+}
+
+void DeskVisitList::showEveryVisit(qint64 newest, int visits) {
+    m_listing = Listing::Every;
+    m_newestListed = newest;
+    m_listReader.bind(&m_connection);
+    auto pages =
+        std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, newest, visits);
+    m_everyVisitPages = pages;
+    m_list->setLazyRows(visits, listOrder, [this, pages](int first, int count) {
+        return rowsShown(pages->read(m_listReader, first, count));
+    });
+    selectFormVisit(rowOfListedVisit(m_formVisit()));
+}
+
+std::shared_ptr<const ResultTable>
+DeskVisitList::rowsShown(std::shared_ptr<const ResultTable> rows) {
+    if (!rows)
+        reportUnreadRows();
+    return rows;
+}
+
+// The rows are read while the list paints: the message waits until the paint is over, and
+// rows that fail again meanwhile add no second message.
+void DeskVisitList::reportUnreadRows() {
+    if (m_unreadRowsReported)
+        return;
+    m_unreadRowsReported = true;
+    QTimer::singleShot(0, this, [this, why = m_connection.lastError()] {
+        Dialogs::information(m_dialogParent, QStringLiteral("无法读取就诊记录：") + why);
+        m_unreadRowsReported = false;
+    });
+}
+
+// The visits a name search or a history found, newest first: the list reads the rows it
+// shows by their IDs.
+void DeskVisitList::showVisitsById(std::vector<qint64> ids, Listing listing) {
+    m_listing = listing;
+    m_searchedIds = std::move(ids);
+    m_listReader.bind(&m_connection);
+    const int rows = int(m_searchedIds.size());
+    m_list->setLazyRows(rows, listOrder, [this, rows](int first, int count) {
+        count = std::min(count, rows - first);
+        QVariantList ids;
+        for (int row = first; row < first + count; ++row)
+            ids << m_searchedIds[size_t(row)];
+        const bool opened = m_listReader.open(VisitListQueries::listedVisitsById(count),
+                                              Recordset::SelectStatement, ids);
+        std::shared_ptr<const ResultTable> read = m_listReader.result();
+        m_listReader.close();
+        return rowsShown(opened ? read : nullptr);
+    });
+    selectFormVisit(rowOfListedVisit(m_formVisit()));
+}
+
+// A visit's row: in a search or a history, its place among the found IDs; in the list of every
+// visit, the number of listed visits newer than it.
+int DeskVisitList::rowOfListedVisit(qint64 id) {
+    if (id == 0)
+        return -1;
+    if (m_listing != Listing::Every) {
+        const auto found =
+            std::lower_bound(m_searchedIds.begin(), m_searchedIds.end(), id, std::greater<>());
+        return found != m_searchedIds.end() && *found == id ? int(found - m_searchedIds.begin())
+                                                            : -1;
+    }
+    return m_everyVisitPages->rowOf(m_recordset, id);
+}
+
+void DeskVisitList::selectFormVisit(int row) {
+    m_selectedRow = row;
+    m_list->setSelectedRow(row);
+    m_list->setFocus();
+}
+
+// After a new visit is stored: a list of every visit takes the visits stored since it was
+// read (this one, and any another copy stored meanwhile) in at its top; any other list
+// becomes the list of every visit.
+void DeskVisitList::showStoredNewVisit(qint64 id) {
+    if (m_listing != Listing::Every) {
+        showEvery();
+        return;
+    }
+    m_recordset.open(
+        QStringLiteral("select count(*) as added from 门诊日志 where ID > ? and ID <= ?"),
+        Recordset::SelectStatement, {m_newestListed, id});
+    m_recordset.first();
+    const int added = int(m_recordset.integer(u"added"));
+    m_recordset.close();
+    showEveryVisit(id, m_list->rowCount() + added);
+}
+
+// After the form's visit is stored again: when the list shows what the search box asks for,
+// only that visit's row changes (it leaves or joins a searched list by a new search);
+// otherwise the list becomes the search box's list.
+void DeskVisitList::showStoredFormVisit(const QString &name) {
+    const bool listsTheSearch = (m_listing == Listing::Every && name.isEmpty()) ||
+                                (m_listing == Listing::Search && m_listedName == name);
+    if (!listsTheSearch) {
+        showNamed(name);
+        return;
+    }
+    const int row = rowOfListedVisit(m_formVisit());
+    if (m_listing == Listing::Search) {
+        m_recordset.open(QStringLiteral("select ") + listedColumns +
+                             QStringLiteral(" from 门诊日志 where ID = ? and 姓名 like ?"),
+                         Recordset::SelectStatement,
+                         {m_formVisit(), QLatin1Char('%') + name + QLatin1Char('%')});
+        m_recordset.first();
+        const bool matches = !m_recordset.endReached();
+        m_recordset.close();
+        if (matches != (row >= 0)) {
+            showNamed(name);
+            return;
+        }
+    }
+    m_list->reloadRow(row);
+    selectFormVisit(row);
+}
+
+bool DeskVisitList::readVisits(const QString &sql, const QVariantList &values) {
+    if (m_recordset.open(sql, Recordset::SelectStatement, values))
+        return true;
+    Dialogs::information(m_dialogParent,
+                         QStringLiteral("无法读取就诊记录：") + m_connection.lastError());
+    return false;
+}
+
+// The empty name matches every visit: the list of every visit, read as it is shown. A
+// keystroke that adds to the name of the search listed, while nothing was stored meanwhile,
+// narrows the visits listed instead of matching every name again.
+void DeskVisitList::showNamed(const QString &name) {
+    if (name.isEmpty()) {
+        showEvery();
+        return;
+    }
+    const Connection::ChangeStamp stamp = m_connection.changeStamp();
+    std::vector<int> rows;
+    if (m_nameMatches && m_listing == Listing::Search && m_listedName == m_nameMatchesFor &&
+        stamp.sameAs(m_nameMatchesStamp) && narrowsSearch(m_nameMatchesFor, name)) {
+        for (int row : m_nameMatchRows)
+            if (m_nameMatches->textAt(row, 1).contains(name))
+                rows.push_back(row);
+    } else {
+        if (!readVisits(VisitListQueries::visitsNamed,
+                        {QLatin1Char('%') + name + QLatin1Char('%')}))
+            return;
+        m_nameMatches = m_recordset.result();
+        m_recordset.close();
+        // Newest first, sorted here: asked to order them, the engine would walk the table
+        // instead.
+        std::vector<std::pair<qint64, int>> byId(size_t(m_nameMatches->rowCount()));
+        for (int row = 0; row < m_nameMatches->rowCount(); ++row)
+            byId[size_t(row)] = {m_nameMatches->integerAt(row, 0), row};
+        std::sort(byId.begin(), byId.end(), std::greater<>());
+        rows.reserve(byId.size());
+        for (const auto &[id, row] : byId)
+            rows.push_back(row);
+    }
+    std::vector<qint64> ids(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ids[i] = m_nameMatches->integerAt(rows[i], 0);
+    m_nameMatchRows = std::move(rows);
+    m_nameMatchesFor = name;
+    m_nameMatchesStamp = stamp;
+    m_listedName = name;
+    showVisitsById(std::move(ids), Listing::Search);
+}
+
+void DeskVisitList::showDateRange(qint64 firstDay, qint64 lastDay) {
+    std::optional<std::vector<qint64>> ids =
+        VisitQueries::idsInDateRange(m_recordset, firstDay, lastDay);
+    if (!ids) {
+        Dialogs::information(m_dialogParent,
+                             QStringLiteral("无法读取就诊记录：") + m_connection.lastError());
+        return;
+    }
+    showVisitsById(std::move(*ids), Listing::History);
+}
+
+// The name of every visit in table order, one entry per visit: the list knows their number at
+// once and reads the names it shows, a page at a time.
+bool DeskVisitList::fillPastNames(ItemListBox *pickList) {
+    if (!readVisits(VisitListQueries::newestAndCount, {}))
+        return false;
+    m_recordset.first();
+    const qint64 newest = m_recordset.integer(u"newest");
+    const int visits = int(m_recordset.integer(u"visits"));
+    m_recordset.close();
+    m_listReader.bind(&m_connection);
+    auto pages = std::make_shared<VisitPages>(QStringLiteral("ID,姓名"), VisitPages::OldestFirst,
+                                              newest, visits);
+    pickList->setLazyItems(visits, 1, [this, pages](int first, int count) {
+        return rowsShown(pages->read(m_listReader, first, count));
+    });
+    return true;
+}

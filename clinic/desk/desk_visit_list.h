@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The desk's visit list: every visit newest first, a name search or a history, each read as
+// the list shows it, with the row of the form's visit selected.
+#pragma once
+
+#include "clinic/data/connection.h"
+#include "clinic/data/recordset.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ItemListBox;
+class ReportList;
+class VisitPages;
+class QWidget;
+
+class DeskVisitList final : public QObject {
+public:
+    // Lives as long as its list. formVisit gives the stored visit the form holds (0: none);
+    // what cannot be read is said over dialogParent.
+    DeskVisitList(ReportList *list, QWidget *dialogParent, Connection &connection,
+                  Recordset &recordset, std::function<qint64()> formVisit);
+
+    // Every visit up to the newest one stored now, newest first.
+    void showEvery();
+    // The visits whose names contain the text; the empty text lists every visit.
+    void showNamed(const QString &name);
+    // The visits whose 就诊日期 lies in the range by date number, both ends included.
+    void showDateRange(qint64 firstDay, qint64 lastDay);
+    // After the form's visit was stored as a new visit, or stored again while the search box
+    // holds the name.
+    void showStoredNewVisit(qint64 id);
+    void showStoredFormVisit(const QString &name);
+    // Every visit's name, oldest first, read as the pick list shows them; false when the
+    // visits could not be read (said so).
+    bool fillPastNames(ItemListBox *pickList);
+    // The row that shows the visit the form holds (-1: none); a clicked row is remembered as
+    // the form's visit is loaded.
+    int selectedRow() const { return m_selectedRow; }
+    void rememberSelectedRow(int row) { m_selectedRow = row; }
+
+private:
+    // What the list shows: every visit up to m_newestListed (read as shown), the visits of a
+    // name search for m_listedName, or a history.
+    enum class Listing { Every, Search, History };
+
+    // Opens the shared recordset on a select of visits; when they cannot be read (another copy
+    // holds the database) it says so and gives false, and the caller leaves the list as it is.
+    bool readVisits(const QString &sql, const QVariantList &values);
+    void showEveryVisit(qint64 newest, int visits);
+    // The visits of a name search or a history, newest first, read as the list shows them.
+    void showVisitsById(std::vector<qint64> ids, Listing listing);
+    // Rows read for a list as it is shown; null (they could not be read) is reported once the
+    // paint is over.
+    std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
+    void reportUnreadRows();
+    // The visit's row in the list, -1 when it is not listed.
+    int rowOfListedVisit(qint64 id);
+    // Selects the row of the form's visit (-1: none), remembers it and focuses the list.
+    void selectFormVisit(int row);
+
+    ReportList *m_list;
+    QWidget *m_dialogParent;
+    Connection &m_connection;
+    Recordset &m_recordset;
+    std::function<qint64()> m_formVisit;
+
+    Listing m_listing = Listing::Every;
+    QString m_listedName;
+    qint64 m_newestListed = 0;
+    // The IDs a name search or a history listed, newest first.
+    std::vector<qint64> m_searchedIds;
+    // The visits (ID, name) whose names matched the last search that matched every name, the
+    // rows of them the last search listed (newest first) and its name, and what had been
+    // stored when it was read.
+    std::shared_ptr<const ResultTable> m_nameMatches;
+    std::vector<int> m_nameMatchRows;
+    QString m_nameMatchesFor;
+    Connection::ChangeStamp m_nameMatchesStamp;
+    // Reads the rows of the lists as they are shown, apart from the shared recordset, which a
+    // handler may hold open meanwhile.
+    Recordset m_listReader;
+    // The pages of the list of every visit read so far.
+    std::shared_ptr<VisitPages> m_everyVisitPages;
+    bool m_unreadRowsReported = false;
+    int m_selectedRow = -1;
+};

@@ -5,21 +5,16 @@
 // screen's six columns by ID).
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
-#include "clinic/data/clinic_schema.h"
-#include "clinic/data/statement.h"
 #include "clinic/desk/prescription_window.h"
 #include "clinic/ui/report_list.h"
 
 #include <QLineEdit>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 int visits = 1000000;
-// The rows the list reads for its first screen.
-constexpr int kFirstPage = 256;
 
 QVariantList datedVisit(int index) {
     QVariantList visit = typicalVisit(index);
@@ -56,28 +51,8 @@ void BM_HistoryOfEveryVisit(benchmark::State &state) {
 // the first screen's visits by ID, each field converted to text.
 void timeBareHistory(benchmark::State &state, qint64 first, qint64 last) {
     Connection &db = clinic().db();
-    for (auto _ : state) {
-        std::vector<qint64> ids;
-        {
-            Statement range(db.handle(),
-                            QStringLiteral("select ID from 门诊日志 where ") +
-                                QString::fromUtf8(ClinicSchema::visitDateNumber) +
-                                QStringLiteral(" between %1 and %2").arg(first).arg(last));
-            while (range.step() == SQLITE_ROW)
-                ids.push_back(sqlite3_column_int64(range.handle(), 0));
-        }
-        std::sort(ids.begin(), ids.end(), std::greater<>());
-        QStringList shown;
-        for (size_t i = 0; i < ids.size() && i < size_t(kFirstPage); ++i)
-            shown << QString::number(ids[i]);
-        if (!shown.isEmpty())
-            benchmark::DoNotOptimize(bareTextRead(
-                db,
-                QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from 门诊日志 where ID "
-                               "in (") +
-                    shown.join(u',') + QStringLiteral(") order by ID desc"),
-                {0, 1, 2, 3, 4, 5}));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareFirstPageById(db, bareIdsInDateRange(db, first, last)));
 }
 
 void BM_BareHistoryOfOneYear(benchmark::State &state) {

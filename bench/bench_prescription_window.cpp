@@ -52,12 +52,16 @@ void BM_CreatePrescriptionWindow(benchmark::State &state) {
     }
 }
 
+struct NewestAndCount {
+    qint64 newest = 0;
+    qint64 visits = 0;
+};
+
 // The newest visit and the number of visits, as the visit list and the name list ask first.
-qint64 bareNewestAndCount(Connection &db) {
+NewestAndCount bareNewestAndCount(Connection &db) {
     Statement count(db.handle(), VisitQueries::newestAndCount);
     count.step();
-    benchmark::DoNotOptimize(sqlite3_column_int64(count.handle(), 1));
-    return sqlite3_column_int64(count.handle(), 0);
+    return {sqlite3_column_int64(count.handle(), 0), sqlite3_column_int64(count.handle(), 1)};
 }
 
 // The statements the creation runs: the catalogue's names and IDs, the newest visit and the
@@ -67,7 +71,7 @@ void BM_BareReadOfTheDesksRows(benchmark::State &state) {
     Connection &db = database().db();
     for (auto _ : state) {
         qsizetype chars = bareTextRead(db, QStringLiteral("select * from yaopin"), {0, 1});
-        const qint64 newest = bareNewestAndCount(db);
+        const qint64 newest = bareNewestAndCount(db).newest;
         chars += bareTextRead(db,
                               QStringLiteral("select ID,姓名,性别,年龄,就诊日期,是否结算 from "
                                              "门诊日志 where ID <= %1 order by ID desc limit 256")
@@ -93,17 +97,19 @@ void BM_OpenNamePickList(benchmark::State &state) {
     delete window;
 }
 
-// The statements the name list runs: the newest visit and the count, then the first page of
-// names in table order, by ID.
+// The statements the name list runs: the newest visit and the count, then the names of the
+// rows its first paint asks for, by ID in table order: the last page (the list's end, a page of
+// 256 rows or less) and the first.
 void BM_BareReadOfTheFirstNames(benchmark::State &state) {
     Connection &db = database().db();
+    const QString names = QStringLiteral(
+        "select ID,姓名 from 门诊日志 where ID > %1 and ID <= %2 order by ID limit %3");
     for (auto _ : state) {
-        const qint64 newest = bareNewestAndCount(db);
+        const NewestAndCount ends = bareNewestAndCount(db);
+        const qint64 lastPage = ends.visits - (ends.visits - 1) / 256 * 256;
         benchmark::DoNotOptimize(bareTextRead(
-            db,
-            QStringLiteral("select ID,姓名 from 门诊日志 where ID <= %1 order by ID limit 256")
-                .arg(newest),
-            {1}));
+            db, names.arg(ends.newest - lastPage).arg(ends.newest).arg(lastPage), {1}));
+        benchmark::DoNotOptimize(bareTextRead(db, names.arg(0).arg(ends.newest).arg(256), {1}));
     }
 }
 

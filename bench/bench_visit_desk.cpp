@@ -244,18 +244,6 @@ Connection &deskDatabase() {
 
 const std::vector<int> listedColumns = {0, 1, 2, 3, 4, 5};
 
-// The first page of the list: the rows of the given IDs, newest first.
-qsizetype bareFirstPage(Connection &db, std::vector<qint64> ids) {
-    QStringList shown;
-    for (size_t row = 0; row < std::min<size_t>(ids.size(), 256); ++row)
-        shown << QString::number(ids[row]);
-    QString firstRows = everyListedVisit;
-    firstRows.replace(
-        QStringLiteral(" order by"),
-        QStringLiteral(" where ID in (%1) order by").arg(shown.join(QLatin1Char(','))));
-    return bareTextRead(db, firstRows, listedColumns);
-}
-
 // What a name search reads at once: the IDs of the visits whose name contains the name, then
 // the first page the list shows, by their IDs.
 std::vector<qint64> bareNamedIds(Connection &db, const QString &name) {
@@ -269,7 +257,7 @@ std::vector<qint64> bareNamedIds(Connection &db, const QString &name) {
 }
 
 qsizetype bareSearch(Connection &db, const QString &name) {
-    return bareFirstPage(db, bareNamedIds(db, name));
+    return bareFirstPageById(db, bareNamedIds(db, name));
 }
 
 void BM_BareSearchOneSurname(benchmark::State &state) {
@@ -293,7 +281,7 @@ void BM_BareNarrowedSearch(benchmark::State &state) {
         Statement version(db.handle(), QStringLiteral("PRAGMA data_version"));
         version.step();
         benchmark::DoNotOptimize(sqlite3_column_int64(version.handle(), 0));
-        benchmark::DoNotOptimize(bareFirstPage(db, ids));
+        benchmark::DoNotOptimize(bareFirstPageById(db, ids));
     }
 }
 
@@ -327,10 +315,19 @@ void BM_BareOldestPage(benchmark::State &state) {
         benchmark::DoNotOptimize(bareTextRead(db, oldestRows, listedColumns));
 }
 
-void BM_BareReadEveryVisit(benchmark::State &state) {
+// What the history reads: the range's IDs over the date index, then the first page by ID.
+void timeBareHistory(benchmark::State &state, qint64 first, qint64 last) {
     Connection &db = deskDatabase();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareTextRead(db, everyListedVisit, listedColumns));
+        benchmark::DoNotOptimize(bareFirstPageById(db, bareIdsInDateRange(db, first, last)));
+}
+
+void BM_BareHistoryOfOneYear(benchmark::State &state) {
+    timeBareHistory(state, 20190101, 20191231);
+}
+
+void BM_BareHistoryOverAllVisits(benchmark::State &state) {
+    timeBareHistory(state, 20180101, 21001231);
 }
 
 // The statement of a save, and the listed columns of the one row it stored (the inserted
@@ -384,7 +381,8 @@ DESK_BENCHMARK(BM_BareSearchFullName);
 DESK_BENCHMARK(BM_BareNarrowedSearch);
 DESK_BENCHMARK(BM_BareCountAndFirstPage);
 DESK_BENCHMARK(BM_BareOldestPage);
-DESK_BENCHMARK(BM_BareReadEveryVisit);
+DESK_BENCHMARK(BM_BareHistoryOfOneYear);
+DESK_BENCHMARK(BM_BareHistoryOverAllVisits);
 DESK_BENCHMARK(BM_BareInsertVisit);
 DESK_BENCHMARK(BM_BareUpdateVisit);
 
@@ -408,8 +406,9 @@ int main(int argc, char **argv) {
             {"empty the search box", "BM_EmptySearchBox", "BM_BareCountAndFirstPage", ""},
             {"scroll to the oldest visit", "BM_ScrollToOldestVisit", "BM_BareOldestPage",
              "under 50"},
-            {"history, one year", "BM_HistoryOfOneYear", "BM_BareReadEveryVisit", "under 100"},
-            {"history over every visit", "BM_HistoryOverAllVisits", "BM_BareReadEveryVisit", ""},
+            {"history, one year", "BM_HistoryOfOneYear", "BM_BareHistoryOfOneYear", "under 100"},
+            {"history over every visit", "BM_HistoryOverAllVisits", "BM_BareHistoryOverAllVisits",
+             ""},
             {"save a selected visit", "BM_SaveSelectedVisit", "BM_BareUpdateVisit", ""},
             {"settle a selected visit", "BM_SettleSelectedVisit", "BM_BareUpdateVisit", ""},
             {"save a new visit", "BM_SaveNewVisit", "BM_BareInsertVisit", ""},

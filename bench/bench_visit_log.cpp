@@ -5,7 +5,6 @@
 #include "bench/support/counting_dialogs.h"
 #include "bench/support/desk_clinic.h"
 #include "bench/support/run_benchmarks.h"
-#include "clinic/data/clinic_schema.h"
 #include "clinic/data/statement.h"
 #include "clinic/main/main_window.h"
 #include "clinic/records/visit_log_window.h"
@@ -71,19 +70,6 @@ qsizetype bareReadOfTheListedColumns(const QString &sql) {
 qsizetype bareReadOfEveryVisit() {
     return bareReadOfTheListedColumns(QStringLiteral("select ") + listedColumns +
                                       QStringLiteral(" from 门诊日志 order by ID desc"));
-}
-
-// The IDs of the visits whose date number lies in the range, over the date index.
-std::vector<qint64> bareIdsInRange(qint64 first, qint64 last) {
-    Statement ids(clinic().db().handle(),
-                  QStringLiteral("select ID from 门诊日志 where ") +
-                      QString::fromUtf8(ClinicSchema::visitDateNumber) +
-                      QStringLiteral(" between %1 and %2").arg(first).arg(last));
-    std::vector<qint64> found;
-    while (ids.step() == SQLITE_ROW)
-        found.push_back(sqlite3_column_int64(ids.handle(), 0));
-    std::sort(found.begin(), found.end(), std::greater<>());
-    return found;
 }
 
 // The listed columns of the first screen's visits, read by their IDs.
@@ -196,7 +182,8 @@ void BM_QueryEveryVisit(benchmark::State &state) {
 void timeBareQuery(benchmark::State &state, qint64 first, qint64 last) {
     clinic();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareReadOfTheFirstPage(bareIdsInRange(first, last)));
+        benchmark::DoNotOptimize(
+            bareReadOfTheFirstPage(bareIdsInDateRange(clinic().db(), first, last)));
 }
 
 void BM_BareQueryOneYear(benchmark::State &state) {

@@ -5,6 +5,7 @@
 #include "clinic/data/clinic_schema.h"
 #include "clinic/data/database_template.h"
 #include "clinic/data/statement.h"
+#include "clinic/data/visit_queries.h"
 #include "clinic/util/paths.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,20 @@
 #include <cstdlib>
 
 namespace {
+
+// Steps through the statement's rows, converting the given columns of each to text; gives the
+// number of characters read.
+qsizetype textOfEveryRow(Statement &statement, const std::vector<int> &columns) {
+    qsizetype chars = 0;
+    sqlite3_stmt *stmt = statement.handle();
+    while (statement.step() == SQLITE_ROW) {
+        for (int c : columns) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            chars += QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)).size();
+        }
+    }
+    return chars;
+}
 
 void executeOrExit(Connection &db, const QString &sql, const QVariantList &values = {}) {
     if (db.execute(sql, values))
@@ -98,16 +113,31 @@ VisitDatabase::VisitDatabase(const ClinicRows &rows) {
 }
 
 qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int> &columns) {
-    qsizetype chars = 0;
     Statement statement(db.handle(), sql);
-    sqlite3_stmt *stmt = statement.handle();
-    while (statement.step() == SQLITE_ROW) {
-        for (int c : columns) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-            chars += QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)).size();
-        }
-    }
-    return chars;
+    return textOfEveryRow(statement, columns);
+}
+
+std::vector<qint64> bareIdsInDateRange(Connection &db, qint64 first, qint64 last) {
+    Statement range(db.handle(), VisitQueries::idsInDateRangeStatement);
+    range.bind({first, last});
+    std::vector<qint64> ids;
+    while (range.step() == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(range.handle(), 0));
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    return ids;
+}
+
+qsizetype bareFirstPageById(Connection &db, const std::vector<qint64> &ids) {
+    constexpr size_t firstScreen = 256;
+    const size_t shown = std::min(ids.size(), firstScreen);
+    if (shown == 0)
+        return 0;
+    Statement page(db.handle(),
+                   VisitQueries::columnsById(QStringLiteral("ID,姓名,性别,年龄,就诊日期,是否结算"),
+                                             int(shown)));
+    for (size_t i = 0; i < shown; ++i)
+        sqlite3_bind_int64(page.handle(), int(i) + 1, ids[i]);
+    return textOfEveryRow(page, {0, 1, 2, 3, 4, 5});
 }
 
 qsizetype bareByteRead(Connection &db, const QString &sql, const std::vector<int> &columns) {

@@ -56,6 +56,14 @@ inline const QString everyListedVisit =
 // Reads the given columns of every row of the query as text straight from sqlite3, and
 // gives the number of characters read.
 qsizetype bareTextRead(Connection &db, const QString &sql, const std::vector<int> &columns);
+// The IDs of the visits whose date number lies from first to last, newest first: the desk's
+// history and the visit log's query find them so, over the date index.
+std::vector<qint64> bareIdsInDateRange(Connection &db, qint64 first, qint64 last);
+// The desk list's six columns of the first screen's visits among ids (newest first), read by
+// their IDs bound as the list reads a page, each field converted to text. Gives the number of
+// characters read.
+qsizetype bareFirstPageById(Connection &db, const std::vector<qint64> &ids);
+
 // Reads the given columns of every row of the query as UTF-8 bytes straight from sqlite3,
 // converting none: what a list does that keeps the bytes and converts only the cells it draws.
 // Gives the number of bytes read.

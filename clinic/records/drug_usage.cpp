@@ -6,8 +6,11 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -19,24 +22,68 @@ qsizetype charLength(QByteArrayView text, qsizetype pos) {
     return static_cast<unsigned char>(text[pos]) >= 0x81 && pos + 1 < text.size() ? 2 : 1;
 }
 
-// The offset of the last "×" or blank (whichever is asked for) in text, -1 when none.
-qsizetype lastChar(QByteArrayView text, QByteArrayView character) {
-    qsizetype found = -1;
-    for (qsizetype pos = 0; pos < text.size(); pos += charLength(text, pos)) {
-        if (text.sliced(pos).startsWith(character))
-            found = pos;
+// Where the line starting at start ends: at its CR LF, or at the end of the text.
+qsizetype lineEnd(QByteArrayView text, qsizetype start) {
+    for (qsizetype at = start; at < text.size(); ++at) {
+        const auto *cr = static_cast<const char *>(
+            std::memchr(text.data() + at, '\r', size_t(text.size() - at)));
+        if (!cr)
+            break;
+        at = cr - text.data();
+        if (at + 1 < text.size() && text[at + 1] == '\n')
+            return at;
     }
-    return found;
+    return text.size();
+}
+
+// A counted line's parts, as views into the line.
+struct CountedParts {
+    QByteArrayView name;
+    QByteArrayView tail; // after the last "×" of the last word; the quantity's digits lie here
+    QByteArrayView unit;
+};
+
+std::optional<CountedParts> countedParts(QByteArrayView line) {
+    // Most lines hold no "×" at all; only a line holding its bytes is read character by
+    // character.
+    if (!line.contains(QByteArrayView(kTimes, 2)))
+        return std::nullopt;
+    qsizetype lastTimes = -1;
+    qsizetype lastBlank = -1;
+    for (qsizetype pos = 0; pos < line.size();) {
+        const qsizetype length = charLength(line, pos);
+        if (length == 2 && line[pos] == kTimes[0] && line[pos + 1] == kTimes[1])
+            lastTimes = pos;
+        else if (line[pos] == ' ')
+            lastBlank = pos;
+        pos += length;
+    }
+    if (lastTimes < 0)
+        return std::nullopt;
+    CountedParts parts;
+    const QByteArrayView word = lastBlank < 0 ? line : line.sliced(lastBlank + 1);
+    if (lastBlank >= 0)
+        parts.name = line.first(lastBlank);
+    // The word starts on a character, so a "×" after the blank is the word's last one.
+    parts.tail = lastTimes > lastBlank ? line.sliced(lastTimes + 2) : word;
+    // The last two bytes, one Chinese character or two ASCII ones; the second byte of a
+    // character alone would show as garbage.
+    qsizetype unitStart = 0;
+    while (unitStart < word.size() - 2)
+        unitStart += charLength(word, unitStart);
+    parts.unit = word.sliced(unitStart);
+    return parts;
 }
 
 constexpr qint64 kMaxQuantity = std::numeric_limits<qint64>::max();
 
-// Digits read as a whole number; a number too large for the type is held at its maximum.
-qint64 digitsValue(QByteArrayView digits) {
+// Every digit of text, in order, read as a whole number; a number too large for the type is
+// held at its maximum.
+qint64 digitsValue(QByteArrayView text) {
     qint64 value = 0;
-    for (char digit : digits) {
+    for (char digit : text) {
         if (digit < '0' || digit > '9')
-            break;
+            continue;
         if (value > (kMaxQuantity - (digit - '0')) / 10)
             return kMaxQuantity;
         value = value * 10 + (digit - '0');
@@ -44,68 +91,75 @@ qint64 digitsValue(QByteArrayView digits) {
     return value;
 }
 
+QByteArray digitsOf(QByteArrayView text) {
+    QByteArray digits;
+    for (char byte : text) {
+        if (byte >= '0' && byte <= '9')
+            digits += byte;
+    }
+    return digits;
+}
+
 QString amountText(const QString &price, float quantity) {
     return Money::RoundedText(Money::TextToSingle(price) * quantity);
 }
 
+// What the tally keeps of a name between its lines.
+struct NameEntry {
+    qsizetype row = 0;
+    std::optional<QString> price;
+    qint64 quantity = 0;
+    bool summed = false; // met on more than one line
+};
+
 } // namespace
 
 std::optional<CountedLine> ParseCountedLine(QByteArrayView line) {
-    const QByteArrayView times(kTimes, 2);
-    if (lastChar(line, times) < 0)
+    const auto parts = countedParts(line);
+    if (!parts)
         return std::nullopt;
-    CountedLine counted;
-    const qsizetype blank = lastChar(line, " ");
-    const QByteArrayView word = blank < 0 ? line : line.sliced(blank + 1);
-    if (blank >= 0)
-        counted.name = line.first(blank).toByteArray();
-    const qsizetype lastTimes = lastChar(word, times);
-    const QByteArrayView tail = lastTimes < 0 ? word : word.sliced(lastTimes + 2);
-    for (char byte : tail) {
-        if (byte >= '0' && byte <= '9')
-            counted.quantityDigits += byte;
-    }
-    // The last two bytes, one Chinese character or two ASCII ones; the second byte of a
-    // character alone would show as garbage.
-    qsizetype unitStart = 0;
-    while (unitStart < word.size() - 2)
-        unitStart += charLength(word, unitStart);
-    counted.unit = word.sliced(unitStart).toByteArray();
-    return counted;
+    return CountedLine{parts->name.toByteArray(), digitsOf(parts->tail), parts->unit.toByteArray()};
 }
 
 QList<DrugUsageRow> TallyDrugUsage(QByteArrayView prescriptions, const PriceLookup &lookup) {
     QList<DrugUsageRow> rows;
-    QHash<QByteArray, qsizetype> rowOfName;
+    // Keyed by views into prescriptions, which outlives the tally.
+    std::unordered_map<std::string_view, NameEntry> names;
     QString price;
     qsizetype start = 0;
     while (start <= prescriptions.size()) {
-        qsizetype end = prescriptions.indexOf(QByteArrayView("\r\n"), start);
-        if (end < 0)
-            end = prescriptions.size();
-        const auto counted = ParseCountedLine(prescriptions.sliced(start, end - start));
+        const qsizetype end = lineEnd(prescriptions, start);
+        const auto counted = countedParts(prescriptions.sliced(start, end - start));
         start = end + 2;
         if (!counted)
             continue;
-        const QString name = Gbk::toUnicode(counted->name);
-        if (const auto found = lookup(name))
-            price = *found;
-        const auto listed = rowOfName.constFind(counted->name);
-        if (listed == rowOfName.cend()) {
-            rowOfName.insert(counted->name, rows.size());
-            const QString digits = QString::fromLatin1(counted->quantityDigits);
-            rows.append({name, digits, Gbk::toUnicode(counted->unit), price,
-                         amountText(price, Money::TextToSingle(digits))});
+        const std::string_view key(counted->name.data(), size_t(counted->name.size()));
+        const auto [entry, isNew] = names.try_emplace(key);
+        NameEntry &name = entry->second;
+        if (isNew) {
+            const QString nameText = Gbk::toUnicode(counted->name.toByteArray());
+            name.price = lookup(nameText);
+            if (name.price)
+                price = *name.price;
+            name.row = rows.size();
+            name.quantity = digitsValue(counted->tail);
+            rows.append({nameText, QString::fromLatin1(digitsOf(counted->tail)),
+                         Gbk::toUnicode(counted->unit.toByteArray()), price, QString()});
             continue;
         }
-        // The row keeps the unit and price of the name's first line, and its amount follows
-        // that price.
-        DrugUsageRow &row = rows[*listed];
-        const qint64 listedQuantity = digitsValue(row.quantity.toLatin1());
-        const qint64 sum = listedQuantity + std::min(digitsValue(counted->quantityDigits),
-                                                     kMaxQuantity - listedQuantity);
-        row.quantity = QString::number(sum);
-        row.amount = amountText(row.price, float(sum));
+        if (name.price)
+            price = *name.price;
+        name.quantity += std::min(digitsValue(counted->tail), kMaxQuantity - name.quantity);
+        name.summed = true;
+    }
+    // A name met more than once shows its sum; the row keeps the unit and price of the name's
+    // first line, and its amount follows that price.
+    for (const auto &[key, name] : names) {
+        DrugUsageRow &row = rows[name.row];
+        if (name.summed)
+            row.quantity = QString::number(name.quantity);
+        row.amount = amountText(row.price, name.summed ? float(name.quantity)
+                                                       : Money::TextToSingle(row.quantity));
     }
     return rows;
 }

@@ -34,6 +34,17 @@ namespace {
 // DateTextToNumber() of a visit date's UTF-8 bytes. A date of three runs of ASCII digits joined
 // by "-", as the desk writes it, is read here; any other text goes through the pattern.
 qint64 usageDateNumber(std::string_view date) {
+    // The desk's own form, "2016-03-05", the most common by far.
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
+        qint64 number = 0;
+        bool digits = true;
+        for (const size_t at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            digits = digits && date[at] >= '0' && date[at] <= '9';
+            number = number * 10 + (date[at] - '0');
+        }
+        if (digits)
+            return number;
+    }
     qint64 number = 0;
     int dashes = 0;
     size_t runStart = 0;
@@ -119,7 +130,7 @@ QString foldAsciiCase(QString text) {
 }
 
 // The catalogue's names, case folded, and where each pair of adjacent characters occurs: a
-// name is looked for only among the medicines that hold its rarest pair.
+// name is looked for only among the medicines that hold both its rarest pairs.
 class CatalogueNames {
 public:
     void add(const QString &name, const QString &price) {
@@ -137,16 +148,25 @@ public:
     // The price of the last medicine whose name contains the name.
     std::optional<QString> lastContaining(const QString &name) const {
         const QString wanted = foldAsciiCase(name);
-        const std::vector<int> *candidates = nullptr;
+        // The two shortest lists of holders, each in entry order.
+        const std::vector<int> *rarest = nullptr;
+        const std::vector<int> *second = nullptr;
         for (qsizetype at = 0; at + 1 < wanted.size(); ++at) {
             const auto found = m_pairs.constFind(pairAt(wanted, at));
             if (found == m_pairs.cend())
                 return std::nullopt;
-            if (!candidates || found->size() < candidates->size())
-                candidates = &*found;
+            const std::vector<int> *holders = &*found;
+            if (!rarest || holders->size() < rarest->size()) {
+                second = rarest;
+                rarest = holders;
+            } else if (holders != rarest && (!second || holders->size() < second->size())) {
+                second = holders;
+            }
         }
-        if (candidates) {
-            for (auto entry = candidates->crbegin(); entry != candidates->crend(); ++entry) {
+        if (rarest) {
+            for (auto entry = rarest->crbegin(); entry != rarest->crend(); ++entry) {
+                if (second && !std::binary_search(second->cbegin(), second->cend(), *entry))
+                    continue;
                 if (m_names[size_t(*entry)].contains(wanted))
                     return m_prices[size_t(*entry)];
             }

@@ -17,7 +17,7 @@ inline constexpr const char *cipherPageSizePragma = "PRAGMA cipher_page_size = 4
 inline const QString initialPassword = QStringLiteral("666");
 
 // The tables a clinic database must hold for the program to work with it.
-inline constexpr const char *requiredTables[] = {"shezhi", "yaopin", "个人组套",
+inline constexpr const char *requiredTables[] = {"shezhi",   "yaopin",   "个人组套",
                                                  "门诊日志", "常用地址", "诊断名称"};
 
 // The index of visits by name, which a file written before the template carried it gains

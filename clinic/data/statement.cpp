@@ -5,14 +5,16 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db) {
     if (!db)
         return;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 bool Statement::bind(const QVariantList &values) {
     if (!m_stmt || values.size() != sqlite3_bind_parameter_count(m_stmt))
@@ -45,4 +47,6 @@ bool Statement::bind(const QVariantList &values) {
     return true;
 }
 
-int Statement::step() { return m_stmt ? sqlite3_step(m_stmt) : sqlite3_errcode(m_db); }
+int Statement::step() {
+    return m_stmt ? sqlite3_step(m_stmt) : sqlite3_errcode(m_db);
+}

@@ -60,7 +60,9 @@ DialogBackend *qtBackend() {
 
 DialogBackend *g_backend = nullptr;
 
-DialogBackend &backend() { return g_backend ? *g_backend : *qtBackend(); }
+DialogBackend &backend() {
+    return g_backend ? *g_backend : *qtBackend();
+}
 
 } // namespace
 
@@ -84,6 +86,8 @@ QString saveFileName(QWidget *parent, const QString &caption, const QString &fil
     return backend().saveFileName(parent, caption, fileName, filter, defaultSuffix);
 }
 
-void setBackend(DialogBackend *replacement) { g_backend = replacement; }
+void setBackend(DialogBackend *replacement) {
+    g_backend = replacement;
+}
 
 } // namespace Dialogs

@@ -26,12 +26,24 @@ QString fromWindowsPath(const QString &windowsPath) {
     return QDir::cleanPath(root() + QLatin1Char('/') + path);
 }
 
-QString dataFolder() { return fromWindowsPath(QStringLiteral("D:\\Medvessa")); }
-QString databaseFile() { return fromWindowsPath(QStringLiteral("D:\\Medvessa\\chufang.mdb")); }
-QString counterFolder() { return fromWindowsPath(QStringLiteral("C:\\korvan")); }
-QString counterFile() { return fromWindowsPath(QStringLiteral("C:\\korvan\\num.txt")); }
-QString datePrefixFile() { return fromWindowsPath(QStringLiteral("C:\\korvan\\time.txt")); }
-QString printFolder() { return dataFolder() + QStringLiteral("/prints"); }
+QString dataFolder() {
+    return fromWindowsPath(QStringLiteral("D:\\Medvessa"));
+}
+QString databaseFile() {
+    return fromWindowsPath(QStringLiteral("D:\\Medvessa\\chufang.mdb"));
+}
+QString counterFolder() {
+    return fromWindowsPath(QStringLiteral("C:\\korvan"));
+}
+QString counterFile() {
+    return fromWindowsPath(QStringLiteral("C:\\korvan\\num.txt"));
+}
+QString datePrefixFile() {
+    return fromWindowsPath(QStringLiteral("C:\\korvan\\time.txt"));
+}
+QString printFolder() {
+    return dataFolder() + QStringLiteral("/prints");
+}
 
 QString programFolder() {
     if (QCoreApplication::instance())
@@ -39,7 +51,11 @@ QString programFolder() {
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
-QString updaterProgram() { return programFolder() + QStringLiteral("/update"); }
-QString clinicProgram() { return programFolder() + QStringLiteral("/KorvanMedvessa"); }
+QString updaterProgram() {
+    return programFolder() + QStringLiteral("/update");
+}
+QString clinicProgram() {
+    return programFolder() + QStringLiteral("/KorvanMedvessa");
+}
 
 } // namespace Paths

@@ -11,16 +11,16 @@ QString root();
 // "X:\a\b" becomes <root>/X/a/b.
 QString fromWindowsPath(const QString &windowsPath);
 
-QString dataFolder();      // D:\Medvessa
-QString databaseFile();    // D:\Medvessa\chufang.mdb
-QString counterFolder();   // C:\korvan
-QString counterFile();     // C:\korvan\num.txt
-QString datePrefixFile();  // C:\korvan\time.txt
-QString printFolder();     // printouts when no printer is installed, beside the database
+QString dataFolder();     // D:\Medvessa
+QString databaseFile();   // D:\Medvessa\chufang.mdb
+QString counterFolder();  // C:\korvan
+QString counterFile();    // C:\korvan\num.txt
+QString datePrefixFile(); // C:\korvan\time.txt
+QString printFolder();    // printouts when no printer is installed, beside the database
 
 // The folder of the running executable, without a trailing separator.
 QString programFolder();
-QString updaterProgram();  // "update.exe" in the program folder
-QString clinicProgram();   // "KorvanMedvessa.exe" in the program folder
+QString updaterProgram(); // "update.exe" in the program folder
+QString clinicProgram();  // "KorvanMedvessa.exe" in the program folder
 
 } // namespace Paths

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 const QDate kMarch7(2026, 3, 7);
 
 } // namespace

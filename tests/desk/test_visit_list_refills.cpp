@@ -156,19 +156,27 @@ private slots:
         QTest::addColumn<QString>("change"); // run between the keys, when set
         QTest::addColumn<bool>("byAnotherCopy");
         QTest::addColumn<QString>("after"); // typed next
-        QTest::newRow("nothing stored meanwhile") << "张" << "" << false << "三丰";
+        QTest::newRow("nothing stored meanwhile") << "张"
+                                                  << "" << false << "三丰";
         QTest::newRow("another copy renames a visit into the search")
-            << "张" << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << true << "三";
+            << "张"
+            << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << true << "三";
         QTest::newRow("another copy renames a visit out of the search")
-            << "张" << "update 门诊日志 set 姓名 = '王五' where 姓名 = '张三丰'" << true << "三";
+            << "张"
+            << "update 门诊日志 set 姓名 = '王五' where 姓名 = '张三丰'" << true << "三";
         QTest::newRow("another copy deletes a visit of the search")
-            << "张三" << "delete from 门诊日志 where 姓名 = '张三丰'" << true << "丰";
+            << "张三"
+            << "delete from 门诊日志 where 姓名 = '张三丰'" << true << "丰";
         QTest::newRow("another copy stores a visit")
-            << "张" << "insert into 门诊日志 (姓名) values ('张三丰')" << true << "三丰";
+            << "张"
+            << "insert into 门诊日志 (姓名) values ('张三丰')" << true << "三丰";
         QTest::newRow("the desk's own connection renames a visit")
-            << "张" << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << false << "三";
-        QTest::newRow("Latin letters match either case") << "z" << "" << false << "HA";
-        QTest::newRow("a wildcard typed next") << "张" << "" << false << "_丰";
+            << "张"
+            << "update 门诊日志 set 姓名 = '张三丰' where 姓名 = '李四'" << false << "三";
+        QTest::newRow("Latin letters match either case") << "z"
+                                                         << "" << false << "HA";
+        QTest::newRow("a wildcard typed next") << "张"
+                                               << "" << false << "_丰";
     }
     void searchTypedKeyByKeyShowsWhatAFullReloadShows() {
         QFETCH(QString, before);

@@ -31,8 +31,9 @@ bool fillInitials(sqlite3 *db, const QString &table, const QString &nameColumn,
                              sqlite3_column_text(select.handle(), 1)))});
     }
     for (const auto &[id, name] : rows) {
-        Statement update(db, QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE ID = ?")
-                                 .arg(table, initialsColumn));
+        Statement update(
+            db,
+            QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE ID = ?").arg(table, initialsColumn));
         if (!update.bind({PinyinInitials(name), id}) || update.step() != SQLITE_DONE)
             return false;
     }

@@ -12,9 +12,10 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
     # Tests open written worksheets in LibreOffice, make workbooks with openpyxl and read
-    # printouts back from PDF; the workbook reader is fuzzed with clang's libFuzzer.
+    # printouts back from PDF; the workbook reader is fuzzed with clang's libFuzzer; the
+    # tree's layout is checked with clang-format.
     packages+=(libreoffice-calc-nogui poppler-utils python3 python3-openpyxl locales)
-    packages+=(clang libclang-rt-14-dev)
+    packages+=(clang libclang-rt-14-dev clang-format)
 fi
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)

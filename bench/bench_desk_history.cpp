@@ -52,7 +52,7 @@ void BM_HistoryOfEveryVisit(benchmark::State &state) {
 void timeBareHistory(benchmark::State &state, qint64 first, qint64 last) {
     Connection &db = clinic().db();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareFirstPageById(db, bareIdsInDateRange(db, first, last)));
+        benchmark::DoNotOptimize(bareHistoryRead(db, first, last));
 }
 
 void BM_BareHistoryOfOneYear(benchmark::State &state) {

@@ -319,7 +319,7 @@ void BM_BareOldestPage(benchmark::State &state) {
 void timeBareHistory(benchmark::State &state, qint64 first, qint64 last) {
     Connection &db = deskDatabase();
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareFirstPageById(db, bareIdsInDateRange(db, first, last)));
+        benchmark::DoNotOptimize(bareHistoryRead(db, first, last));
 }
 
 void BM_BareHistoryOfOneYear(benchmark::State &state) {

@@ -152,3 +152,7 @@ qsizetype bareByteRead(Connection &db, const QString &sql, const std::vector<int
     }
     return bytes;
 }
+
+qsizetype bareHistoryRead(Connection &db, qint64 first, qint64 last) {
+    return bareFirstPageById(db, bareIdsInDateRange(db, first, last));
+}

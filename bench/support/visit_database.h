@@ -63,6 +63,9 @@ std::vector<qint64> bareIdsInDateRange(Connection &db, qint64 first, qint64 last
 // their IDs bound as the list reads a page, each field converted to text. Gives the number of
 // characters read.
 qsizetype bareFirstPageById(Connection &db, const std::vector<qint64> &ids);
+// What the desk's history reads for a range of date numbers, bare: the range's IDs over the
+// date index, then the first screen's visits by ID. Gives the number of characters read.
+qsizetype bareHistoryRead(Connection &db, qint64 first, qint64 last);
 
 // Reads the given columns of every row of the query as UTF-8 bytes straight from sqlite3,
 // converting none: what a list does that keeps the bytes and converts only the cells it draws.

@@ -4,9 +4,13 @@
 
 #include "updater/archive_entry_path.h"
 #include "updater/size_text.h"
+#include "updater/update_journal.h"
+#include "updater/write_error_text.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -19,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,7 +37,8 @@ constexpr mode_t defaultFileMode = 0644;
 constexpr mode_t defaultFolderMode = 0755;
 
 struct Entry {
-    std::optional<QString> relativePath; // nothing: not to be written
+    QString name;                        // as the archive stores it
+    std::optional<QString> relativePath; // nothing: leads outside the folder
     bool isFolder = false;
     bool isLink = false;
     mode_t mode = 0;
@@ -44,18 +50,6 @@ struct Entry {
     quint32 crc = 0;
     int method = 0;
     bool encrypted = false;
-};
-
-struct FolderStamp {
-    QByteArray path;
-    mode_t mode;
-    timespec time;
-};
-
-// A file unpacked under a temporary name, waiting to replace its destination.
-struct StagedFile {
-    QByteArray temporary;
-    QByteArray destination;
 };
 
 timespec localDosTime(const tm_unz &date) {
@@ -120,18 +114,35 @@ bool readCurrentEntry(unzFile zip, Entry &entry) {
     entry.crc = quint32(info.crc);
     entry.method = int(info.compression_method);
     entry.encrypted = info.flag & encryptedFlag;
-    entry.relativePath = ArchiveEntryPath::safeRelativePath(
-        ArchiveEntryPath::decode(rawName, info.flag & utf8NameFlag));
+    entry.name = ArchiveEntryPath::decode(rawName, info.flag & utf8NameFlag);
+    entry.relativePath = ArchiveEntryPath::safeRelativePath(entry.name);
     return true;
 }
 
-// Paths leading outside the folder and symbolic links are left out.
-bool isSkipped(const Entry &entry) {
-    return !entry.relativePath || entry.isLink;
+// Why the entry must not be written (a path leading outside the folder, a symbolic link
+// that could point anywhere, a name the update's own files take); empty when it may.
+QString unsafeReason(const Entry &entry) {
+    if (!entry.relativePath)
+        return QStringLiteral("指向程序文件夹以外");
+    if (entry.isLink)
+        return QStringLiteral("符号链接");
+    if (UpdateJournal::isReservedName(*entry.relativePath))
+        return QStringLiteral("升级程序自用的文件名");
+    return {};
 }
 
+// The first entry that must not be written refuses the whole archive.
+QString unsafeEntryFailure(const std::vector<Entry> &entries) {
+    for (const Entry &entry : entries) {
+        if (const QString reason = unsafeReason(entry); !reason.isEmpty())
+            return QStringLiteral("升级压缩包含有不安全的条目 %1（%2）").arg(entry.name, reason);
+    }
+    return {};
+}
+
+// The folder itself ("./") needs nothing written.
 bool isWritten(const Entry &entry) {
-    return !isSkipped(entry) && !entry.relativePath->isEmpty();
+    return entry.relativePath && !entry.relativePath->isEmpty();
 }
 
 bool writeAll(int fd, const char *data, size_t length) {
@@ -139,6 +150,8 @@ bool writeAll(int fd, const char *data, size_t length) {
         const ssize_t n = ::write(fd, data, length);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;
         if (n <= 0)
             return false;
         data += n;
@@ -162,9 +175,14 @@ public:
         m_left = entry.compressedSize;
         m_written = 0;
         m_crc = crc32(0, nullptr, 0);
+        m_writeError = 0;
         const bool copied = entry.method == 0 ? copyStored(entry, fd) : inflateTo(entry, fd);
         return copied && m_written == entry.size && m_crc == entry.crc;
     }
+
+    // After a copy that failed: the errno value when the file could not be written, 0 when
+    // the archive's data was at fault.
+    int writeError() const { return m_writeError; }
 
 private:
     // Up to the input buffer's size of the entry's remaining data.
@@ -180,7 +198,10 @@ private:
             return false;
         m_written += length;
         m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(data), length);
-        return writeAll(fd, data, length);
+        if (writeAll(fd, data, length))
+            return true;
+        m_writeError = errno ? errno : EIO;
+        return false;
     }
 
     bool copyStored(const Entry &entry, int fd) {
@@ -225,113 +246,54 @@ private:
     quint64 m_left = 0;
     quint64 m_written = 0;
     uLong m_crc = 0;
+    int m_writeError = 0;
 };
 
-// Unpacks the current entry beside its destination. The rename comes later, once every
-// entry is complete, so a running program is replaced rather than rewritten.
-std::optional<StagedFile> stageFile(unzFile zip, EntryReader &reader, const QByteArray &path,
-                                    const Entry &entry) {
+QString writeFailure(const QString &what, const QString &path, int error) {
+    return what + path + QStringLiteral("：") + WriteErrorText(error);
+}
+
+QString dataFailure(const Entry &entry) {
+    return QStringLiteral("无法解压 %1：压缩包中的数据有误").arg(*entry.relativePath);
+}
+
+// Unpacks the current entry beside its destination, under the name the journal gives it.
+// The rename comes later, once every entry is complete, so a running program is replaced
+// rather than rewritten. Gives why it failed, empty on success.
+QString stageFile(unzFile zip, EntryReader &reader, const Entry &entry, const QString &path,
+                  const QString &staged) {
     // Opening the entry raw checks its local header and finds where its data begins.
     int method = 0;
     int level = 0;
     if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK)
-        return std::nullopt;
+        return dataFailure(entry);
     const quint64 dataStart = quint64(unzGetCurrentFileZStreamPos64(zip));
     unzCloseCurrentFile(zip);
-    const qsizetype slash = path.lastIndexOf('/');
-    QByteArray tempPath = path.left(slash + 1) + ".korvan-update-XXXXXX";
-    const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
+    const QByteArray stagedPath = QFile::encodeName(staged);
+    const int fd =
+        ::open(stagedPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return std::nullopt;
-    bool ok = reader.copy(entry, dataStart, fd);
+        return writeFailure(QStringLiteral("无法写入 "), path, errno);
+    if (!reader.copy(entry, dataStart, fd)) {
+        ::close(fd);
+        return reader.writeError()
+                   ? writeFailure(QStringLiteral("无法写入 "), path, reader.writeError())
+                   : dataFailure(entry);
+    }
     // Without a stored mode the replaced file keeps its own, so the program stays executable.
     mode_t mode = entry.mode;
     struct stat replaced {};
-    if (!entry.modeStored && ::stat(path.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+    if (!entry.modeStored && ::stat(QFile::encodeName(path).constData(), &replaced) == 0 &&
+        S_ISREG(replaced.st_mode))
         mode = replaced.st_mode & 0777;
     const timespec times[2] = {entry.time, entry.time};
-    ok = ok && fchmod(fd, mode) == 0 && futimens(fd, times) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        ::unlink(tempPath.constData());
-        return std::nullopt;
+    bool ok = fchmod(fd, mode) == 0 && futimens(fd, times) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
-    return StagedFile{tempPath, path};
-}
-
-// A file renamed into place, and where the file it replaced waits until every rename is done.
-struct Replacement {
-    QByteArray destination;
-    QByteArray kept; // empty: no file stood there
-};
-
-// Renames the file at path aside under a new name beside it; a path without a file (or
-// with a folder, which no file replaces) needs nothing kept.
-bool keepAside(const QByteArray &path, QByteArray &kept) {
-    struct stat existing {};
-    if (::lstat(path.constData(), &existing) != 0 || S_ISDIR(existing.st_mode))
-        return true;
-    QByteArray name = path.left(path.lastIndexOf('/') + 1) + ".korvan-old-XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    if (std::rename(path.constData(), name.constData()) != 0) {
-        ::unlink(name.constData());
-        return false;
-    }
-    kept = name;
-    return true;
-}
-
-// Puts back, the last first, what the renames done so far replaced. False when a file could
-// not be put back.
-bool restore(const std::vector<Replacement> &done) {
-    bool restored = true;
-    for (auto it = done.crbegin(); it != done.crend(); ++it) {
-        const bool back = it->kept.isEmpty()
-                              ? ::unlink(it->destination.constData()) == 0
-                              : std::rename(it->kept.constData(), it->destination.constData()) == 0;
-        restored = restored && back;
-    }
-    return restored;
-}
-
-struct Renaming {
-    std::size_t failedAt; // the staged file whose rename failed; staged.size(): none did
-    bool restored = true; // every file replaced before it was put back
-};
-
-// Renames every staged file over its destination. On a failure the folder gets back the
-// files replaced until then; the staged files not yet renamed are left to the caller.
-Renaming renameIntoPlace(const std::vector<StagedFile> &staged) {
-    std::vector<Replacement> done;
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        Replacement replacement{staged[i].destination, {}};
-        if (!keepAside(replacement.destination, replacement.kept))
-            return {i, restore(done)};
-        if (std::rename(staged[i].temporary.constData(), replacement.destination.constData()) !=
-            0) {
-            // Nothing took the kept file's place: it goes back like the others.
-            if (!replacement.kept.isEmpty())
-                done.push_back(replacement);
-            return {i, restore(done)};
-        }
-        done.push_back(replacement);
-    }
-    for (const Replacement &replacement : done) {
-        if (!replacement.kept.isEmpty())
-            ::unlink(replacement.kept.constData());
-    }
-    return {staged.size()};
-}
-
-void stampFolders(const std::vector<FolderStamp> &folders) {
-    for (const FolderStamp &folder : folders) {
-        ::chmod(folder.path.constData(), folder.mode);
-        const timespec times[2] = {folder.time, folder.time};
-        ::utimensat(AT_FDCWD, folder.path.constData(), times, 0);
-    }
+    return ok ? QString() : writeFailure(QStringLiteral("无法写入 "), path, error);
 }
 
 std::optional<qint64> freeBytes(const QString &folder) {
@@ -341,32 +303,114 @@ std::optional<qint64> freeBytes(const QString &folder) {
     return qint64(disk.f_bavail) * qint64(disk.f_frsize);
 }
 
-// Creates the folder and the missing ones above it, noting each one it created.
-bool makeFolder(const QString &path, QStringList &created) {
-    if (QDir(path).exists())
-        return true;
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash > 0 && !makeFolder(path.left(slash), created))
-        return false;
-    if (!QDir().mkdir(path))
-        return false;
-    created << path;
-    return true;
+bool isFolder(const QString &path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Takes back what an unpacking that failed has left: its temporary files and new folders.
-void discard(const std::vector<StagedFile> &staged, const QStringList &createdFolders) {
-    for (const StagedFile &file : staged)
-        ::unlink(file.temporary.constData());
-    for (auto folder = createdFolders.crbegin(); folder != createdFolders.crend(); ++folder)
-        QDir().rmdir(*folder);
+// What the update changes: each file once (a path given twice takes its last entry), the
+// folders missing for them and the folders' stamps. planned gives each entry's place in
+// plan.files, -1 for none.
+UpdateJournal::Plan makePlan(const std::vector<Entry> &entries, const QString &root,
+                             std::vector<qsizetype> &planned) {
+    UpdateJournal::Plan plan;
+    QHash<QString, std::size_t> lastOfPath;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (isWritten(entries[i]) && !entries[i].isFolder)
+            lastOfPath[*entries[i].relativePath] = i;
+    }
+    QSet<QString> seenFolders;
+    const std::function<void(const QString &)> needFolder = [&](const QString &folder) {
+        if (folder.isEmpty() || seenFolders.contains(folder))
+            return;
+        seenFolders.insert(folder);
+        needFolder(folder.left(qMax(0, folder.lastIndexOf(u'/'))));
+        if (!isFolder(root + u'/' + folder))
+            plan.newFolders << folder;
+    };
+    planned.assign(entries.size(), -1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        if (!isWritten(entry))
+            continue;
+        const QString &path = *entry.relativePath;
+        if (entry.isFolder) {
+            needFolder(path);
+            plan.stamps.append({path, uint(entry.mode), qint64(entry.time.tv_sec)});
+            continue;
+        }
+        if (lastOfPath.value(path) != i)
+            continue;
+        needFolder(path.left(qMax(0, path.lastIndexOf(u'/'))));
+        struct stat existing {};
+        const bool replaces =
+            ::lstat(QFile::encodeName(root + u'/' + path).constData(), &existing) == 0 &&
+            !S_ISDIR(existing.st_mode);
+        planned[i] = plan.files.size();
+        plan.files.append({path, replaces});
+    }
+    return plan;
 }
+
+// Carries out a plan recorded in the journal. stepDone, called after each change of the
+// folder, may stop it there as a killed updater would stop.
+class Replacement {
+public:
+    Replacement(const QString &root, const UpdateJournal::Plan &plan,
+                const std::function<bool()> &stepDone)
+        : m_root(root), m_plan(plan), m_stepDone(stepDone) {}
+
+    bool interrupted() const { return m_interrupted; }
+
+    // True to go on.
+    bool step() {
+        m_interrupted = m_stepDone && !m_stepDone();
+        return !m_interrupted;
+    }
+
+    QString at(const QString &relative) const { return m_root + u'/' + relative; }
+
+    QString createFolders() {
+        for (const QString &folder : m_plan.newFolders) {
+            if (::mkdir(QFile::encodeName(at(folder)).constData(), 0755) != 0)
+                return writeFailure(QStringLiteral("无法创建文件夹 "), at(folder), errno);
+        }
+        return {};
+    }
+
+    // Every staged file renamed over its destination, the file it replaces kept aside.
+    QString renameIntoPlace() {
+        for (qsizetype i = 0; i < m_plan.files.size(); ++i) {
+            const UpdateJournal::PlannedFile &file = m_plan.files[i];
+            const QByteArray destination = QFile::encodeName(at(file.path));
+            const QByteArray kept = QFile::encodeName(at(UpdateJournal::keptName(file.path, i)));
+            const QByteArray staged =
+                QFile::encodeName(at(UpdateJournal::stagedName(file.path, i)));
+            if (file.replaces && std::rename(destination.constData(), kept.constData()) != 0)
+                return writeFailure(QStringLiteral("无法替换 "), at(file.path), errno);
+            if (!step())
+                return {};
+            if (std::rename(staged.constData(), destination.constData()) != 0)
+                return writeFailure(QStringLiteral("无法替换 "), at(file.path), errno);
+            if (!step())
+                return {};
+        }
+        return {};
+    }
+
+private:
+    QString m_root;
+    const UpdateJournal::Plan &m_plan;
+    const std::function<bool()> &m_stepDone;
+    bool m_interrupted = false;
+};
 
 } // namespace
 
 ArchiveExtractor::Result ArchiveExtractor::extract(const QString &archiveFile,
                                                    const QString &targetFolder,
-                                                   const Limits &limits) {
+                                                   const Limits &limits,
+                                                   const std::function<bool()> &stepDone) {
     Result result;
     unzFile zip = unzOpen64(QFile::encodeName(archiveFile).constData());
     if (!zip) {
@@ -394,6 +438,8 @@ ArchiveExtractor::Result ArchiveExtractor::extract(const QString &archiveFile,
     const qint64 shownNeed = qint64(qMin<quint64>(needed, quint64(1) << 62));
     if (step != UNZ_END_OF_LIST_OF_FILE) {
         result.failure = QStringLiteral("升级压缩包已损坏");
+    } else if (const QString unsafe = unsafeEntryFailure(entries); !unsafe.isEmpty()) {
+        result.failure = unsafe;
     } else if (needed > quint64(limits.maxUnpackedBytes)) {
         result.failure = QStringLiteral("升级压缩包过大：解压后有 %1，程序文件夹的上限为 %2")
                              .arg(MegabytesText(shownNeed), MegabytesText(limits.maxUnpackedBytes));
@@ -401,69 +447,67 @@ ArchiveExtractor::Result ArchiveExtractor::extract(const QString &archiveFile,
         result.failure = QStringLiteral("磁盘空间不足：解压需要 %1，可用 %2，须为数据库留出 %3")
                              .arg(MegabytesText(shownNeed), MegabytesText(available.value_or(0)),
                                   MegabytesText(limits.reserveBytes));
+    } else if (UpdateJournal::pending(root)) {
+        result.failure = QStringLiteral("程序文件夹中有一次中断的升级未能撤回");
     }
+    std::FILE *archive = result.failure.isEmpty()
+                             ? std::fopen(QFile::encodeName(archiveFile).constData(), "rbe")
+                             : nullptr;
+    if (result.failure.isEmpty() && !archive)
+        result.failure = QStringLiteral("无法读取下载的文件");
     if (!result.failure.isEmpty()) {
         unzClose(zip);
         return result;
     }
 
-    std::FILE *archive = std::fopen(QFile::encodeName(archiveFile).constData(), "rbe");
-    if (!archive) {
-        unzClose(zip);
-        result.failure = QStringLiteral("无法读取下载的文件");
-        return result;
-    }
-    std::vector<FolderStamp> folders;
-    std::vector<StagedFile> staged;
-    QStringList createdFolders;
-    std::vector<char> buffer(512 * 1024);
-    EntryReader reader(archive, buffer);
-    step = unzGoToFirstFile(zip);
-    for (const Entry &entry : entries) {
-        if (step != UNZ_OK)
-            break;
-        if (!isWritten(entry)) {
-            result.skipped += isSkipped(entry) ? 1 : 0;
+    std::vector<qsizetype> planned;
+    const UpdateJournal::Plan plan = makePlan(entries, root, planned);
+    Replacement replacement(root, plan, stepDone);
+    int error = 0;
+    const bool begun = UpdateJournal::begin(root, plan, error);
+    if (!begun) {
+        result.failure = writeFailure(QStringLiteral("无法写入程序文件夹 "), root, error);
+    } else if (replacement.step()) {
+        result.failure = replacement.createFolders();
+        std::vector<char> buffer(512 * 1024);
+        EntryReader reader(archive, buffer);
+        step = unzGoToFirstFile(zip);
+        for (std::size_t i = 0; i < entries.size() && result.failure.isEmpty(); ++i) {
+            if (step != UNZ_OK) {
+                result.failure = QStringLiteral("升级压缩包已损坏");
+                break;
+            }
+            if (const qsizetype at = planned[i]; at >= 0) {
+                const QString &path = plan.files[at].path;
+                result.failure = stageFile(zip, reader, entries[i], replacement.at(path),
+                                           replacement.at(UpdateJournal::stagedName(path, at)));
+                if (result.failure.isEmpty() && !replacement.step())
+                    break;
+            }
             step = unzGoToNextFile(zip);
-            continue;
         }
-        const QString path = root + u'/' + *entry.relativePath;
-        const QString folder = entry.isFolder ? path : path.left(path.lastIndexOf(u'/'));
-        if (!makeFolder(folder, createdFolders)) {
-            result.failure = QStringLiteral("无法创建文件夹 ") + folder;
-            break;
-        }
-        if (entry.isFolder) {
-            folders.push_back({QFile::encodeName(path), entry.mode, entry.time});
-        } else if (auto file = stageFile(zip, reader, QFile::encodeName(path), entry)) {
-            staged.push_back(*file);
-        } else {
-            result.failure = QStringLiteral("无法解压 ") + *entry.relativePath;
-            break;
-        }
-        step = unzGoToNextFile(zip);
     }
     unzClose(zip);
     std::fclose(archive);
-    if (result.failure.isEmpty() && step != UNZ_END_OF_LIST_OF_FILE)
-        result.failure = QStringLiteral("升级压缩包已损坏");
+    if (result.failure.isEmpty() && !replacement.interrupted())
+        result.failure = replacement.renameIntoPlace();
+    if (result.failure.isEmpty() && !replacement.interrupted()) {
+        if (UpdateJournal::commit(root, error))
+            replacement.step();
+        else
+            result.failure = writeFailure(QStringLiteral("无法写入程序文件夹 "), root, error);
+    }
+    if (replacement.interrupted()) {
+        result.failure = QStringLiteral("升级被中断");
+        return result;
+    }
     if (!result.failure.isEmpty()) {
-        discard(staged, createdFolders);
+        // Nothing was written when the journal could not be.
+        result.restored = !begun || UpdateJournal::rollBack(root, plan);
         return result;
     }
-
-    const Renaming renaming = renameIntoPlace(staged);
-    if (renaming.failedAt < staged.size()) {
-        result.failure =
-            QStringLiteral("无法替换 ") + QFile::decodeName(staged[renaming.failedAt].destination);
-        result.restored = renaming.restored;
-        discard(
-            std::vector<StagedFile>(staged.begin() + qsizetype(renaming.failedAt), staged.end()),
-            createdFolders);
-        return result;
-    }
-    result.written = int(staged.size());
+    UpdateJournal::complete(root, plan);
+    result.written = int(plan.files.size());
     result.complete = true;
-    stampFolders(folders);
     return result;
 }

@@ -104,7 +104,7 @@ struct TransferCallbacks {
 
 Downloader::Downloader(const QString &serverAddress, const QString &saveFolder, Events events,
                        DownloadLimits limits)
-    : m_server(serverAddress), m_savePath(saveFolder + u'/' + QLatin1String(archiveFileName)),
+    : m_server(serverAddress), m_savePath(saveFolder + u'/' + UpdateChannel::archiveFileName),
       m_events(std::move(events)), m_limits(limits), m_curl(curl_easy_init()) {}
 
 Downloader::~Downloader() {

@@ -35,7 +35,6 @@ public:
     };
 
     static constexpr const char *archivePath = "/down/rarudi.zip";
-    static constexpr const char *archiveFileName = "rarudi.zip";
 
     // serverAddress is host[:port] or https://host[:port]; the archive is saved as
     // saveFolder/rarudi.zip.

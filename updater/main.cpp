@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The updater's entry: shows the progress window until the update is done.
+#include "updater/update_journal.h"
 #include "updater/updater_window.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
@@ -25,6 +27,21 @@ int main(int argc, char *argv[]) {
             std::printf("Message: %s\n", text.toUtf8().constData());
             std::fflush(stdout);
         };
+    // Tests kill the updater after so many changes of the program folder, as a power cut would
+    // stop it.
+    if (const int steps = qEnvironmentVariableIntValue("KORVAN_KILL_AFTER_UNPACKING_STEPS"))
+        options.unpackingStepDone = [left = steps]() mutable {
+            if (--left == 0)
+                std::raise(SIGKILL);
+            return true;
+        };
+    // One updater at a time changes the folder: the one already at work shows its progress
+    // and restarts the clinic.
+    const UpdateJournal::FolderLock lock(programFolder);
+    if (!lock.held())
+        return 0;
+    // An update cut short last time is taken back (or completed) first.
+    UpdateJournal::repair(programFolder);
     UpdaterWindow window(programFolder, qEnvironmentVariable("KORVAN_UPDATE_SERVER"),
                          std::move(options));
     window.show();

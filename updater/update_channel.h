@@ -12,6 +12,9 @@ namespace UpdateChannel {
 // start skips the update check, so the two programs never start each other without end.
 inline constexpr QLatin1StringView afterUpdateArgument{"--after-update"};
 
+// The downloaded update archive, saved in the program folder.
+inline constexpr QLatin1StringView archiveFileName{"rarudi.zip"};
+
 inline constexpr QLatin1StringView httpsScheme{"https://"};
 inline constexpr QLatin1StringView httpScheme{"http://"};
 

@@ -86,13 +86,13 @@ void UpdaterWindow::ShowDownloadProgress() {
 void UpdaterWindow::FinishUpdate(const QString &downloadFailure) {
     m_finishing = true;
     QMetaObject::invokeMethod(时钟, qOverload<>(&QTimer::stop), Qt::QueuedConnection);
-    const QString archive = m_programFolder + u'/' + QLatin1String(Downloader::archiveFileName);
+    const QString archive = m_programFolder + u'/' + UpdateChannel::archiveFileName;
     // An error answer may still carry a body: only a complete archive replaces the program.
     QString failure = downloadFailure;
     bool unchanged = true;
     if (failure.isEmpty()) {
-        const ArchiveExtractor::Result unpacked =
-            ArchiveExtractor::extract(archive, m_programFolder, m_options.unpacking);
+        const ArchiveExtractor::Result unpacked = ArchiveExtractor::extract(
+            archive, m_programFolder, m_options.unpacking, m_options.unpackingStepDone);
         failure = unpacked.failure;
         unchanged = unpacked.restored;
     }
@@ -114,7 +114,7 @@ void UpdaterWindow::RestartClinic(const QString &failure, bool unchanged) {
         QProcess::startDetached(m_programFolder + u'/' + QLatin1String(clinicProgram),
                                 {UpdateChannel::afterUpdateArgument}, m_programFolder);
         QTimer::singleShot(pauseAroundRestartMs, this, [this] {
-            QFile::remove(m_programFolder + u'/' + QLatin1String(Downloader::archiveFileName));
+            QFile::remove(m_programFolder + u'/' + UpdateChannel::archiveFileName);
             close();
         });
     });

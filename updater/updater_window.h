@@ -20,6 +20,8 @@ struct UpdaterOptions {
     std::function<void(QWidget *window, const QString &text)> reportFailure;
     DownloadLimits download;
     ArchiveExtractor::Limits unpacking;
+    // For tests: called after each change of the program folder; see ArchiveExtractor.
+    std::function<bool()> unpackingStepDone;
 };
 
 class UpdaterWindow final : public QWidget {

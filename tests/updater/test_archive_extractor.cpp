@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // Extraction of update archives into a program folder.
 #include "tests/support/file_bytes.h"
+#include "tests/updater/folder_snapshot.h"
+#include "tests/updater/ordinary_user.h"
 #include "tests/updater/zip_builder.h"
 #include "updater/archive_extractor.h"
+#include "updater/update_journal.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -74,8 +78,11 @@ private slots:
     void failedRenamePutsBackWhatWasReplaced();
     void entryLongerThanDeclaredIsRefused();
     void zip64EntryOver2GiBIsUnpacked();
-    void entriesOutsideTheFolderAreSkipped_data();
-    void entriesOutsideTheFolderAreSkipped();
+    void unsafeEntryRefusesTheWholeArchive_data();
+    void unsafeEntryRefusesTheWholeArchive();
+    void unwritableFolderIsNamedWithItsCause_data();
+    void unwritableFolderIsNamedWithItsCause();
+    void cutShortUpdateIsRepaired();
     void entryNamesAreDecoded_data();
     void entryNamesAreDecoded();
     void nonArchiveChangesNothing();
@@ -184,7 +191,7 @@ void TestArchiveExtractor::damagedEntryLeavesTheFolderAsItWas() {
     // The entries before the damaged one are not written either, nor their folders kept.
     QVERIFY(result.opened);
     QVERIFY(!result.complete);
-    QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa"));
+    QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa：压缩包中的数据有误"));
     QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
 }
@@ -269,7 +276,7 @@ void TestArchiveExtractor::failedRenamePutsBackWhatWasReplaced() {
 
     QVERIFY(!result.complete);
     QVERIFY(result.restored);
-    QCOMPARE(result.failure, "无法替换 " + scratch.at("data"));
+    QCOMPARE(result.failure, "无法替换 " + scratch.at("data") + "：已有同名的文件夹");
     QCOMPARE(scratch.tree(), before);
     QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
     QCOMPARE(readFile(scratch.at("data/readme.txt")), QByteArray("old readme"));
@@ -286,7 +293,7 @@ void TestArchiveExtractor::entryLongerThanDeclaredIsRefused() {
     const ArchiveExtractor::Result result =
         ArchiveExtractor::extract(scratch.archive, scratch.program);
 
-    QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa"));
+    QCOMPARE(result.failure, QString("无法解压 KorvanMedvessa：压缩包中的数据有误"));
     QCOMPARE(scratch.tree(), QStringList({"prog", "prog/KorvanMedvessa", "rarudi.zip"}));
     QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
 }
@@ -325,32 +332,174 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as
     QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("new program"));
 }
 
-void TestArchiveExtractor::entriesOutsideTheFolderAreSkipped_data() {
+void TestArchiveExtractor::unsafeEntryRefusesTheWholeArchive_data() {
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("parent") << QByteArray("../evil");
-    QTest::newRow("parent, backslash") << QByteArray("..\\evil");
-    QTest::newRow("parent inside the path") << QByteArray("sub/../../evil");
-    QTest::newRow("parent folder") << QByteArray("../evil/");
-    QTest::newRow("absolute") << QByteArray("/ABSOLUTE/abs");
-    QTest::newRow("absolute, backslash") << QByteArray("\\evil");
-    QTest::newRow("drive letter") << QByteArray("C:/evil");
+    QTest::addColumn<unsigned>("mode");
+    QTest::addColumn<bool>("alone"); // the archive holds nothing else
+    QTest::addColumn<QString>("failure");
+    const unsigned file = S_IFREG | 0644;
+    const unsigned link = S_IFLNK | 0777;
+    const QString outside = "升级压缩包含有不安全的条目 %1（指向程序文件夹以外）";
+    const QString symbolic = "升级压缩包含有不安全的条目 %1（符号链接）";
+    QTest::newRow("parent") << QByteArray("../escape.txt") << file << false
+                            << outside.arg("../escape.txt");
+    QTest::newRow("parent, backslash")
+        << QByteArray("..\\escape.txt") << file << false << outside.arg("..\\escape.txt");
+    QTest::newRow("parent inside the path")
+        << QByteArray("sub/../../evil") << file << false << outside.arg("sub/../../evil");
+    QTest::newRow("parent folder")
+        << QByteArray("../evil/") << unsigned(S_IFDIR | 0755) << false << outside.arg("../evil/");
+    QTest::newRow("absolute") << QByteArray("/ABSOLUTE/abs") << file << false
+                              << outside.arg("/ABSOLUTE/abs");
+    QTest::newRow("absolute, backslash")
+        << QByteArray("\\evil") << file << false << outside.arg("\\evil");
+    QTest::newRow("drive letter") << QByteArray("C:/evil") << file << false
+                                  << outside.arg("C:/evil");
+    QTest::newRow("symbolic link")
+        << QByteArray("lib/libc.so") << link << false << symbolic.arg("lib/libc.so");
+    QTest::newRow("symbolic link named like the program")
+        << QByteArray("KorvanMedvessa") << link << false << symbolic.arg("KorvanMedvessa");
+    QTest::newRow("a name of the update's own files")
+        << QByteArray("lib/.korvan-old-0") << file << false
+        << QString("升级压缩包含有不安全的条目 lib/.korvan-old-0（升级程序自用的文件名）");
+    QTest::newRow("nothing but an unsafe entry")
+        << QByteArray("../escape.txt") << file << true << outside.arg("../escape.txt");
 }
 
-void TestArchiveExtractor::entriesOutsideTheFolderAreSkipped() {
+// One entry that must not be written refuses the archive before anything is written.
+void TestArchiveExtractor::unsafeEntryRefusesTheWholeArchive() {
     QFETCH(QByteArray, name);
+    QFETCH(unsigned, mode);
+    QFETCH(bool, alone);
+    QFETCH(QString, failure);
     Scratch scratch;
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
     // An absolute entry names a path inside the scratch folder, where a fault would show.
     name.replace("/ABSOLUTE", QFile::encodeName(scratch.dir.path()));
+    failure.replace("/ABSOLUTE", scratch.dir.path());
     const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
-    QVERIFY(writeZip(scratch.archive,
-                     {zipFileEntry(name, "evil", time), zipFileEntry("ok.txt", "fine", time)}));
+    ZipEntry unsafe = zipFileEntry(name, S_ISLNK(mode) ? "/bin/sh" : "evil", time);
+    unsafe.mode = mode;
+    QList<ZipEntry> entries{unsafe};
+    if (!alone)
+        entries = {zipFileEntry("newfile.txt", "fine", time), unsafe,
+                   zipFileEntry("z.txt", "last", time)};
+    QVERIFY(writeZip(scratch.archive, entries));
+    const QStringList before = scratch.tree();
 
     const ArchiveExtractor::Result result =
         ArchiveExtractor::extract(scratch.archive, scratch.program);
 
-    QVERIFY(result.complete);
-    QCOMPARE(result.skipped, 1);
-    QCOMPARE(scratch.tree(), QStringList({"prog", "prog/ok.txt", "rarudi.zip"}));
+    QVERIFY(result.opened);
+    QVERIFY(!result.complete);
+    QVERIFY(result.restored);
+    QCOMPARE(result.failure, failure);
+    QCOMPARE(scratch.tree(), before);
+    QCOMPARE(readFile(scratch.at("KorvanMedvessa")), QByteArray("old program"));
+}
+
+void TestArchiveExtractor::unwritableFolderIsNamedWithItsCause_data() {
+    QTest::addColumn<QString>("readOnly"); // a folder made read-only, relative to the program
+    QTest::addColumn<QByteArray>("entryName");
+    QTest::addColumn<QString>("failure"); // PROGRAM stands for the program folder
+    QTest::newRow("the program folder") << QString(".") << QByteArray("KorvanMedvessa")
+                                        << QString("无法写入程序文件夹 PROGRAM：没有写入权限");
+    QTest::newRow("a folder of the program")
+        << QString("lib") << QByteArray("lib/helper.so")
+        << QString("无法写入 PROGRAM/lib/helper.so：没有写入权限");
+    QTest::newRow("a new folder in a read-only one")
+        << QString("lib") << QByteArray("lib/plugins/helper.so")
+        << QString("无法创建文件夹 PROGRAM/lib/plugins：没有写入权限");
+    QTest::newRow("a file where a folder is needed")
+        << QString() << QByteArray("keep.txt/helper.so")
+        << QString("无法创建文件夹 PROGRAM/keep.txt：已有同名的文件");
+}
+
+// A sound archive over a folder that cannot be written: the message names the folder and
+// why, not the archive, and nothing changes.
+void TestArchiveExtractor::unwritableFolderIsNamedWithItsCause() {
+    QFETCH(QString, readOnly);
+    QFETCH(QByteArray, entryName);
+    QFETCH(QString, failure);
+    Scratch scratch;
+    writeFile(scratch.at("KorvanMedvessa"), "old program");
+    writeFile(scratch.at("keep.txt"), "kept");
+    QVERIFY(QDir().mkpath(scratch.at("lib")));
+    writeFile(scratch.at("lib/helper.so"), "old helper");
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    QVERIFY(writeZip(scratch.archive, {zipFileEntry("a.txt", "first", time),
+                                       zipFileEntry(entryName, "new helper", time)}));
+    const QByteArray lockedFolder = QFile::encodeName(scratch.at(readOnly));
+    if (!readOnly.isEmpty())
+        QVERIFY(::chmod(lockedFolder.constData(), 0555) == 0);
+    const auto writableAgain = qScopeGuard([&] { ::chmod(lockedFolder.constData(), 0755); });
+    const QMap<QString, QString> before = folderSnapshot(scratch.dir.path());
+
+    ArchiveExtractor::Result result;
+    {
+        const OrdinaryUser::OnThisThread ordinaryUser;
+        result = ArchiveExtractor::extract(scratch.archive, scratch.program);
+    }
+
+    QVERIFY(result.opened);
+    QVERIFY(!result.complete);
+    QVERIFY(result.restored);
+    QCOMPARE(result.failure, failure.replace("PROGRAM", scratch.program));
+    QCOMPARE(folderSnapshot(scratch.dir.path()), before);
+}
+
+// The update stopped after each change of the folder in turn, as a killed updater stops, and
+// the folder repaired: all old until every file is in place, all new from then on; nothing
+// of the update is left beside the files, the downloaded archive neither.
+void TestArchiveExtractor::cutShortUpdateIsRepaired() {
+    const QDateTime time = localTime(2023, 2, 3, 4, 5, 6);
+    const auto prepare = [&](const Scratch &scratch) {
+        writeFile(scratch.at("KorvanMedvessa"), "old program");
+        QVERIFY(::chmod(QFile::encodeName(scratch.at("KorvanMedvessa")).constData(), 0755) == 0);
+        QVERIFY(QDir().mkpath(scratch.at("data")));
+        writeFile(scratch.at("data/readme.txt"), "old readme");
+        writeFile(scratch.at("keep.txt"), "not in the update");
+    };
+    const QString archiveName = "rarudi.zip";
+    const auto writeArchive = [&](const Scratch &scratch) {
+        QVERIFY(writeZip(scratch.at(archiveName),
+                         {zipFileEntry("KorvanMedvessa", "new program", time, 0700),
+                          zipFileEntry("lib/sub/helper.so", "new helper", time),
+                          zipFolderEntry("data/", time, 0750),
+                          zipFileEntry("data/readme.txt", "new readme", time),
+                          zipFileEntry("lib/new.txt", "new list", time)}));
+    };
+
+    // The whole update, and how many changes it makes.
+    Scratch whole;
+    prepare(whole);
+    writeArchive(whole);
+    int changes = 0;
+    QVERIFY(ArchiveExtractor::extract(whole.at(archiveName), whole.program, {}, [&] {
+                ++changes;
+                return true;
+            }).complete);
+    QVERIFY(QFile::remove(whole.at(archiveName)));
+    const QMap<QString, QString> updated = folderSnapshot(whole.program);
+
+    int mixed = 0;
+    for (int stopAfter = 1; stopAfter <= changes; ++stopAfter) {
+        Scratch scratch;
+        prepare(scratch);
+        const QMap<QString, QString> before = folderSnapshot(scratch.program);
+        writeArchive(scratch);
+        int done = 0;
+        const ArchiveExtractor::Result result = ArchiveExtractor::extract(
+            scratch.at(archiveName), scratch.program, {}, [&] { return ++done < stopAfter; });
+        QCOMPARE(result.failure, QString("升级被中断"));
+        const QMap<QString, QString> left = folderSnapshot(scratch.program, {archiveName});
+        mixed += left != before && left != updated ? 1 : 0;
+
+        UpdateJournal::repair(scratch.program);
+
+        QCOMPARE(folderSnapshot(scratch.program), stopAfter < changes ? before : updated);
+    }
+    QVERIFY(mixed > 0);
 }
 
 void TestArchiveExtractor::entryNamesAreDecoded_data() {

@@ -2,12 +2,13 @@
 // The built updater run as a program in a temporary program folder against a local server.
 #include "tests/support/file_bytes.h"
 #include "tests/support/http_test_server.h"
+#include "tests/updater/folder_snapshot.h"
+#include "tests/updater/ordinary_user.h"
 #include "tests/updater/zip_builder.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -49,14 +50,22 @@ struct ProgramFolder {
     }
     QString at(const QString &relative) const { return path + '/' + relative; }
 
-    // Runs the updater to its end; gives its exit code, or -1 when it crashed or hung. The
-    // failures it tells the user land in messages.
-    int runUpdater(const QString &server, QByteArray *messages = nullptr) const {
+    // Runs the updater to its end; gives its exit code, or -1 when it crashed, was killed or
+    // hung. The failures it tells the user land in messages. killAfterSteps > 0 has it killed
+    // after so many changes of the folder; ordinaryUser has it meet file permissions as any
+    // user, root too.
+    int runUpdater(const QString &server, QByteArray *messages = nullptr, int killAfterSteps = 0,
+                   bool ordinaryUser = false) const {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KORVAN_UPDATE_SERVER", server);
         environment.insert("KORVAN_PRINT_MESSAGES", "1");
+        if (killAfterSteps > 0)
+            environment.insert("KORVAN_KILL_AFTER_UNPACKING_STEPS",
+                               QString::number(killAfterSteps));
         process.setProcessEnvironment(environment);
+        if (ordinaryUser)
+            process.setChildProcessModifier(OrdinaryUser::dropInChild);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(at("update"), {});
         if (!process.waitForStarted())
@@ -73,19 +82,7 @@ struct ProgramFolder {
     }
 
     // Content and mode of every file and folder except the start notes.
-    QMap<QString, QString> snapshot() const {
-        QMap<QString, QString> files;
-        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString relative = QDir(path).relativeFilePath(file);
-            if (relative != "started.txt")
-                files[relative] = QString::number(permissionsOf(file), 8) + ' ' +
-                                  QString::fromUtf8(readFile(file).toBase64());
-        }
-        return files;
-    }
+    QMap<QString, QString> snapshot() const { return folderSnapshot(path, {"started.txt"}); }
 };
 
 } // namespace
@@ -96,7 +93,10 @@ private slots:
     void installsTheUpdateAndRestartsTheClinic();
     void failedDownloadChangesNothing_data();
     void failedDownloadChangesNothing();
-    void failedReplacementChangesNothing();
+    void failedInstallChangesNothing_data();
+    void failedInstallChangesNothing();
+    void killedUpdateIsRepairedAtTheNextStart_data();
+    void killedUpdateIsRepairedAtTheNextStart();
 };
 
 void TestUpdateProgram::installsTheUpdateAndRestartsTheClinic() {
@@ -189,27 +189,114 @@ void TestUpdateProgram::failedDownloadChangesNothing() {
     QCOMPARE(folder.snapshot(), before);
 }
 
-// The archive's program is renamed into place before its "data" file meets the folder of
-// that name: the update fails and the folder is exactly as before, as the message says.
-void TestUpdateProgram::failedReplacementChangesNothing() {
-    ProgramFolder folder;
+void TestUpdateProgram::failedInstallChangesNothing_data() {
     const QDateTime time = localTime(2024, 5, 6, 7, 8, 10);
+    QTest::addColumn<QList<ZipEntry>>("entries");
+    QTest::addColumn<QString>("reason");   // FOLDER stands for the program folder
+    QTest::addColumn<QString>("readOnly"); // a folder the updater may not write
+    // The archive's program is renamed into place before its "data" file meets the folder
+    // of that name.
+    QTest::newRow("a file where a folder stands")
+        << QList<ZipEntry>{zipFileEntry("KorvanMedvessa", newProgram, time, 0755),
+                           zipFileEntry("lib/new.txt", "new", time),
+                           zipFileEntry("data", "a file, not a folder", time)}
+        << QString("无法替换 FOLDER/data：已有同名的文件夹") << QString();
+    QTest::newRow("an entry leading outside the folder")
+        << QList<ZipEntry>{zipFileEntry("newfile.txt", "new", time),
+                           zipFileEntry("../escape.txt", "evil", time)}
+        << QString("升级压缩包含有不安全的条目 ../escape.txt（指向程序文件夹以外）") << QString();
+    ZipEntry link = zipFileEntry("KorvanMedvessa", "/bin/sh", time);
+    link.mode = S_IFLNK | 0777;
+    QTest::newRow("a symbolic link named like the program")
+        << QList<ZipEntry>{zipFileEntry("newfile.txt", "new", time), link}
+        << QString("升级压缩包含有不安全的条目 KorvanMedvessa（符号链接）") << QString();
+    QTest::newRow("a folder of the program that may not be written")
+        << QList<ZipEntry>{zipFileEntry("KorvanMedvessa", newProgram, time, 0755),
+                           zipFileEntry("lib/helper.so", "new helper", time)}
+        << QString("无法写入 FOLDER/lib/helper.so：没有写入权限") << QString("lib");
+}
+
+// An update that cannot be made leaves the folder exactly as before, as the message says,
+// and the installed program starts.
+void TestUpdateProgram::failedInstallChangesNothing() {
+    QFETCH(QList<ZipEntry>, entries);
+    QFETCH(QString, reason);
+    QFETCH(QString, readOnly);
+    ProgramFolder folder;
+    if (!readOnly.isEmpty()) {
+        writeAll(folder.at(readOnly + "/helper.so"), "old helper", readWrite);
+        QVERIFY(QFile::setPermissions(folder.at(readOnly), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const auto writableAgain = qScopeGuard([&] {
+        if (!readOnly.isEmpty())
+            QFile::setPermissions(folder.at(readOnly), readWrite | QFile::ExeOwner);
+    });
     QTemporaryFile archive;
     QVERIFY(archive.open());
-    QVERIFY(writeZip(archive.fileName(), {zipFileEntry("KorvanMedvessa", newProgram, time, 0755),
-                                          zipFileEntry("lib/new.txt", "new", time),
-                                          zipFileEntry("data", "a file, not a folder", time)}));
+    QVERIFY(writeZip(archive.fileName(), entries));
     HttpTestServer server;
     server.setReply({200, archive.readAll()});
     const QMap<QString, QString> before = folder.snapshot();
 
     QByteArray messages;
-    QCOMPARE(folder.runUpdater(server.address(), &messages), 0);
+    QCOMPARE(folder.runUpdater(server.address(), &messages, 0, !readOnly.isEmpty()), 0);
 
-    QCOMPARE(QString::fromUtf8(messages),
-             "Message: 升级失败：无法替换 " + folder.at("data") + "\n程序没有改动，将照旧启动。\n");
+    QCOMPARE(QString::fromUtf8(messages), "Message: 升级失败：" +
+                                              reason.replace("FOLDER", folder.path) +
+                                              "\n程序没有改动，将照旧启动。\n");
     QTRY_COMPARE(readFile(folder.at("started.txt")), QByteArray("old --after-update\n"));
     QCOMPARE(folder.snapshot(), before);
+}
+
+void TestUpdateProgram::killedUpdateIsRepairedAtTheNextStart_data() {
+    QTest::addColumn<int>("killAfter"); // changes of the program folder
+    QTest::addColumn<bool>("completed");
+    // The changes: the journal, four files unpacked, two renames for each, all in place.
+    QTest::newRow("after the journal") << 1 << false;
+    QTest::newRow("while unpacking") << 3 << false;
+    QTest::newRow("between the renames") << 9 << false;
+    QTest::newRow("after the last rename") << 13 << false;
+    QTest::newRow("once every file is in place") << 14 << true;
+}
+
+// The updater killed part-way through the update; the next start of the updater takes the
+// update back (or completes it, once every file was in place) before it downloads again.
+void TestUpdateProgram::killedUpdateIsRepairedAtTheNextStart() {
+    QFETCH(int, killAfter);
+    QFETCH(bool, completed);
+    ProgramFolder folder;
+    const QDateTime time = localTime(2024, 5, 6, 7, 8, 10);
+    QTemporaryFile archive;
+    QVERIFY(archive.open());
+    QVERIFY(writeZip(archive.fileName(), {zipFileEntry("KorvanMedvessa", newProgram, time, 0755),
+                                          zipFileEntry("data/readme.txt", "new readme", time),
+                                          zipFileEntry("lib/new.txt", "new", time),
+                                          zipFileEntry("keep.txt", "replaced", time)}));
+    HttpTestServer server;
+    server.setReply({200, archive.readAll()});
+    const QMap<QString, QString> before = folder.snapshot();
+
+    QCOMPARE(folder.runUpdater(server.address(), nullptr, killAfter), -1);
+    QVERIFY(folder.snapshot() != before);
+    QVERIFY(!QFile::exists(folder.at("started.txt")));
+
+    server.setReply({404, "<html>Not Found</html>"});
+    QByteArray messages;
+    QCOMPARE(folder.runUpdater(server.address(), &messages), 0);
+
+    QVERIFY2(messages.startsWith("Message: 升级失败：升级服务器回答 HTTP 404"),
+             messages.constData());
+    QTRY_COMPARE(readFile(folder.at("started.txt")),
+                 completed ? "new --after-update\n" : "old --after-update\n");
+    if (completed) {
+        QCOMPARE(folder.snapshot().keys(),
+                 QStringList({"KorvanMedvessa", "data", "data/readme.txt", "keep.txt", "lib",
+                              "lib/new.txt", "update"}));
+        QCOMPARE(readFile(folder.at("data/readme.txt")), QByteArray("new readme"));
+        QCOMPARE(readFile(folder.at("keep.txt")), QByteArray("replaced"));
+    } else {
+        QCOMPARE(folder.snapshot(), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpdateProgram)

@@ -17,6 +17,7 @@ bool MainWindow::runStartupSequence() {
 }
 
 bool MainWindow::handOverToUpdater() {
+    UpdateCheck::repairInterruptedUpdate();
     UpdateCheck::writeUpdaterIfMissing();
     if (UpdateCheck::startedByUpdater() || UpdateCheck::versionIsCurrent())
         return false;

@@ -4,6 +4,7 @@
 #include "clinic/platform/http_read.h"
 #include "clinic/util/paths.h"
 #include "updater/update_channel.h"
+#include "updater/update_journal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +24,13 @@ constexpr int VersionReadTimeoutMs = 3000;
 // Anything longer than this is not "1" either; an endless answer must not fill the memory.
 constexpr qsizetype VersionReadLimit = 4096;
 } // namespace
+
+void repairInterruptedUpdate() {
+    const QString folder = Paths::programFolder();
+    const UpdateJournal::FolderLock lock(folder);
+    if (lock.held())
+        UpdateJournal::repair(folder);
+}
 
 QByteArrayView carriedUpdater() {
 #ifdef KORVAN_CARRIES_UPDATER

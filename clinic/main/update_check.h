@@ -8,6 +8,10 @@
 
 namespace UpdateCheck {
 
+// Takes back (or completes) an update that was cut short and removes a downloaded archive
+// left behind; nothing while an updater is at work in the program folder.
+void repairInterruptedUpdate();
+
 // The updater program as built with this program (empty when it was built without one).
 QByteArrayView carriedUpdater();
 

@@ -5,6 +5,9 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_root.h"
+#include "tests/updater/folder_snapshot.h"
+#include "tests/updater/zip_builder.h"
+#include "updater/archive_extractor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,6 +91,8 @@ private slots:
     void existingUpdaterIsNeverRewritten();
     void startByTheUpdaterSkipsTheCheck();
     void updaterThatCannotStartIsReportedAndTheLoginFollows();
+    void cutShortUpdateIsRepairedAtStart_data();
+    void cutShortUpdateIsRepairedAtStart();
 };
 
 void TestUpdateCheck::initTestCase() {
@@ -246,6 +251,51 @@ void TestUpdateCheck::updaterThatCannotStartIsReportedAndTheLoginFollows() {
     QVERIFY2(message.startsWith(QStringLiteral("无法启动升级程序：")), qPrintable(message));
     QVERIFY2(message.contains(folder.updater()), qPrintable(message));
     QVERIFY(!QFile::exists(folder.updaterMark()));
+}
+
+void TestUpdateCheck::cutShortUpdateIsRepairedAtStart_data() {
+    QTest::addColumn<int>("stopAfter"); // changes of the program folder
+    QTest::addColumn<bool>("completed");
+    // The changes: the journal, three files unpacked, two renames for each, all in place.
+    QTest::newRow("between the renames") << 6 << false;
+    QTest::newRow("once every file is in place") << 11 << true;
+}
+
+// An update cut short, as a killed updater leaves it, with its downloaded archive: the
+// program's next start puts every file back (or completes the update) and goes on to the
+// login.
+void TestUpdateCheck::cutShortUpdateIsRepairedAtStart() {
+    QFETCH(int, stopAfter);
+    QFETCH(bool, completed);
+    TempRoot root;
+    ProgramFolder folder(true);
+    const QString program = folder.dir.path();
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/data")));
+    writeFile(program + QStringLiteral("/data/readme.txt"), "old readme");
+    writeFile(program + QStringLiteral("/keep.txt"), "old keep");
+    const QMap<QString, QString> before = folderSnapshot(program);
+    const QString archive = program + QStringLiteral("/rarudi.zip");
+    const QDateTime time(QDate(2024, 5, 6), QTime(7, 8, 10));
+    QVERIFY(writeZip(archive, {zipFileEntry("data/readme.txt", "new readme", time),
+                               zipFileEntry("lib/new.txt", "new", time),
+                               zipFileEntry("keep.txt", "new keep", time)}));
+    int done = 0;
+    QCOMPARE(
+        ArchiveExtractor::extract(archive, program, {}, [&] { return ++done < stopAfter; }).failure,
+        QStringLiteral("升级被中断"));
+
+    QProcess *process = folder.run({});
+
+    QCOMPARE(process->exitCode(), 0);
+    QVERIFY(folder.loginShown());
+    const QMap<QString, QString> after = folderSnapshot(program);
+    if (completed) {
+        QCOMPARE(after.keys(), QStringList({"KorvanMedvessa", "data", "data/readme.txt", "keep.txt",
+                                            "lib", "lib/new.txt", "update"}));
+        QCOMPARE(readFile(program + QStringLiteral("/keep.txt")), QByteArray("new keep"));
+    } else {
+        QCOMPARE(after, before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)

@@ -1,130 +1,120 @@
 // SPDX-License-Identifier: MIT
-// Number conversion, rounding and text form of the desk's money values.
+// Reading amounts exactly to the cent and writing them as plain decimal text.
 #include "clinic/billing/money.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Money {
 
 namespace {
 
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
+// Full-width digits, point and minus as their ASCII forms; every kind of blank as a blank.
+QString asciiForm(QStringView text) {
+    QString ascii;
+    ascii.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= u'０' && c <= u'９')
+            ascii += QChar(u'0' + (c.unicode() - u'０'));
+        else if (c == u'．')
+            ascii += u'.';
+        else if (c == u'－')
+            ascii += u'-';
+        else if (c.isSpace())
+            ascii += u' ';
+        else
+            ascii += c;
+    }
+    return ascii;
 }
 
-// What C's isspace() accepts: blank, tab, line feed, vertical tab, form feed, carriage return.
-bool isCSpace(QChar c) {
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-// Copies the leading number of text (without its sign) into out; false when there is none.
-bool leadingNumber(QStringView text, qsizetype &pos, std::string &out) {
-    qsizetype digits = 0;
-    while (pos < text.size() && isDigit(text[pos])) {
-        out += char(text[pos++].unicode());
-        ++digits;
-    }
-    if (pos < text.size() && text[pos] == u'.') {
-        out += '.';
-        ++pos;
-        while (pos < text.size() && isDigit(text[pos])) {
-            out += char(text[pos++].unicode());
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (pos < text.size() && (text[pos] == u'e' || text[pos] == u'E')) {
-        qsizetype after = pos + 1;
-        if (after < text.size() && (text[after] == u'+' || text[after] == u'-'))
-            ++after;
-        if (after < text.size() && isDigit(text[after])) {
-            out += 'e';
-            out += text[pos + 1] == u'-' ? "-" : "";
-            for (pos = after; pos < text.size() && isDigit(text[pos]); ++pos)
-                out += char(text[pos].unicode());
-        }
-    }
-    return true;
-}
-
-std::string shortestFixed(float value) {
-    char buffer[128];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
+// A currency sign or a trailing 元 with blanks around; then a sign, whole digits (grouped
+// by commas in threes, or not at all), a fraction and an exponent.
+const QRegularExpression &amountPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("^ *(?:[￥¥] *)?(-)?(\\d{1,3}(?:,\\d{3})+|\\d*)(?:\\.(\\d*))?"
+                       "(?:[eE]([+-]?\\d+))? *(?:元 *)?$"));
+    return pattern;
 }
 
 } // namespace
 
-float TextToSingle(QStringView text) {
-    qsizetype pos = 0;
-    while (pos < text.size() && isCSpace(text[pos]))
-        ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
-        negative = text[pos++] == u'-';
-    std::string number;
-    if (!leadingNumber(text, pos, number))
-        return 0.0f;
-    float value = 0.0f;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec != std::errc())
-        return 0.0f;
-    return negative ? -value : value;
-}
-
-float RoundToCents(float value) {
-    if (!std::isfinite(value))
-        return 0.0f;
-    std::string text = shortestFixed(std::fabs(value));
-    const auto point = text.find('.');
-    if (point == std::string::npos || text.size() - point - 1 <= 2)
-        return value;
-    const bool up = text[point + 3] >= '5';
-    std::string cents = text.substr(0, point) + text.substr(point + 1, 2);
-    if (up) {
-        auto i = cents.size();
-        while (i > 0 && cents[i - 1] == '9')
-            cents[--i] = '0';
-        if (i == 0)
-            cents.insert(cents.begin(), '1');
-        else
-            ++cents[i - 1];
+Amount ReadAmount(QStringView text, Cents limit) {
+    const QString ascii = asciiForm(text);
+    if (ascii.trimmed().isEmpty())
+        return {0, AmountProblem::Empty};
+    const QRegularExpressionMatch match = amountPattern().match(ascii);
+    if (!match.hasMatch())
+        return {0, AmountProblem::NotAnAmount};
+    QString digits = match.captured(2).remove(u',');
+    // The decimal point stands after this many of the digits; it may lie outside them.
+    qsizetype point = digits.size();
+    digits += match.captured(3);
+    if (digits.isEmpty())
+        return {0, AmountProblem::NotAnAmount};
+    if (const QString exponent = match.captured(4); !exponent.isEmpty()) {
+        bool fits = false;
+        const int shift = exponent.toInt(&fits);
+        // Far beyond any limit either way: as good as huge or as good as nothing.
+        point += fits ? std::clamp(shift, -1000, 1000) : (exponent.startsWith(u'-') ? -1000 : 1000);
     }
-    cents.insert(cents.size() - 2, 1, '.');
-    float rounded = 0.0f;
-    std::from_chars(cents.data(), cents.data() + cents.size(), rounded);
-    return value < 0 ? -rounded : rounded;
+    while (!digits.isEmpty() && digits.front() == u'0') {
+        digits.remove(0, 1);
+        --point;
+    }
+    // Beyond the limit's own digits: too large, without reading on.
+    const qsizetype limitDigits = QString::number(limit).size() - 2;
+    if (point > limitDigits)
+        return {limit, AmountProblem::TooLarge};
+    Cents cents = 0;
+    for (qsizetype i = 0; i < point + 2; ++i)
+        cents = cents * 10 + (i >= 0 && i < digits.size() ? digits[i].unicode() - u'0' : 0);
+    if (const qsizetype next = point + 2; next >= 0 && next < digits.size() && digits[next] >= u'5')
+        ++cents;
+    if (!match.captured(1).isEmpty() && cents != 0)
+        return {-cents, AmountProblem::Negative};
+    if (cents >= limit)
+        return {cents, AmountProblem::TooLarge};
+    return {cents, AmountProblem::None};
 }
 
-QString SingleToText(float value) {
-    if (!std::isfinite(value) || value == 0.0f)
-        return QStringLiteral("0");
-    return QString::fromStdString(shortestFixed(value));
+QString AmountText(Cents cents) {
+    const Cents magnitude = cents < 0 ? -cents : cents;
+    QString text = QString::number(magnitude / 100);
+    if (const Cents fraction = magnitude % 100; fraction != 0) {
+        text += QLatin1Char('.') + QString::number(fraction / 10);
+        if (fraction % 10 != 0)
+            text += QString::number(fraction % 10);
+    }
+    return cents < 0 ? QLatin1Char('-') + text : text;
 }
 
-QString RoundedText(float value) {
-    return SingleToText(RoundToCents(value));
+QString RefusalText(QStringView fieldName, QStringView typed, AmountProblem problem, Cents limit) {
+    const QString field = fieldName.toString();
+    const QString text = typed.toString();
+    switch (problem) {
+    case AmountProblem::None:
+        break;
+    case AmountProblem::Empty:
+        return field + QStringLiteral("为空");
+    case AmountProblem::NotAnAmount:
+        return field + QStringLiteral("“") + text + QStringLiteral("”不是金额");
+    case AmountProblem::Negative:
+        return field + QStringLiteral("不能是负数（") + text + QStringLiteral("）");
+    case AmountProblem::TooLarge:
+        return field + QStringLiteral("“") + text + QStringLiteral("”超出上限，须小于 ") +
+               AmountText(limit) + QStringLiteral(" 元");
+    }
+    return {};
 }
 
-QString TotalText(float billedSum) {
-    return RoundedText(billedSum);
-}
-
-QString TotalLabelText(float billedSum) {
-    return QStringLiteral("合计金额(￥)：") + TotalText(billedSum) + QStringLiteral("元");
+QString TotalLabelText(Cents billedSum) {
+    return QStringLiteral("合计金额(￥)：") + AmountText(billedSum) + QStringLiteral("元");
 }
 
 QString NothingBilledLabelText() {
     return QStringLiteral("合计金额(￥)：0 元");
-}
-
-QString GrandTotalText(float drugFee, QStringView otherFeesText) {
-    const float total = drugFee + TextToSingle(otherFeesText);
-    return RoundedText(total);
 }
 
 } // namespace Money

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Prices, amounts and totals: held as text, computed in single precision.
+// Prices, fees and totals: typed or stored as text, computed in whole cents.
 #pragma once
 
 #include <QString>
@@ -7,34 +7,37 @@
 
 namespace Money {
 
-// The leading number of a text, as the C runtime's atof reads it: white space skipped, an optional
-// sign, digits with an optional decimal point and an optional exponent; the rest is ignored
-// ("12元" gives 12). Empty text, text without a leading number, or a value outside the
-// single-precision range gives 0.
-float TextToSingle(QStringView text);
+using Cents = qint64;
 
-// Rounds half away from zero to two decimals, on the value's shortest decimal text, so that
-// what reads 2.675 becomes 2.68 although its binary value lies just below.
-float RoundToCents(float value);
+// Every price, fee and total of a bill stays below one million yuan.
+inline constexpr Cents kBillLimit = 100'000'000;
+// The largest amount a stored text is read to the cent: fifteen whole digits.
+inline constexpr Cents kStoredLimit = 100'000'000'000'000'000;
 
-// The shortest plain decimal text that reads back as the same single-precision value,
-// without exponent and trailing zeros: 3, 12.5, 0.35.
-QString SingleToText(float value);
+enum class AmountProblem { None, Empty, NotAnAmount, Negative, TooLarge };
 
-// The text of a value rounded to two decimals: "12.50" gives 12.5, "3" gives 3.
-QString RoundedText(float value);
+struct Amount {
+    Cents cents = 0;
+    AmountProblem problem = AmountProblem::None;
+    bool ok() const { return problem == AmountProblem::None; }
+};
 
-// A billed total as the label, the stored 总价 and the printout write it: the single-precision
-// sum of amounts that each hold whole cents, written to the cent, so the rounding noise of the
-// sum never shows (0.08 + 2.5 + 0.12 is 2.7, not 2.6999998).
-QString TotalText(float billedSum);
+// Reads a text as one non-negative amount, half a cent rounded up. Read as what they mean:
+// blanks around it, full-width digits and point, a leading ￥ or ¥, a trailing 元, thousands
+// separated by commas ("1,200"), an exponent ("1e2"). Anything else is no amount ("12,5",
+// "0.1+0.2", "TRUE"); a minus sign makes it negative; limit and above is too large.
+Amount ReadAmount(QStringView text, Cents limit = kBillLimit);
+
+// Plain decimal text to the cent, without trailing zeros: 1250 gives "12.5", 300 gives "3".
+QString AmountText(Cents cents);
+
+// Why the text typed or stored in the named field is refused, for a message.
+QString RefusalText(QStringView field, QStringView text, AmountProblem problem,
+                    Cents limit = kBillLimit);
 
 // The caption of the desk's billed-total label.
-QString TotalLabelText(float billedSum);
+QString TotalLabelText(Cents billedSum);
 // Its caption while nothing is billed.
 QString NothingBilledLabelText();
-
-// The grand total: drug fee plus the other-fees text, rounded to two decimals, as text.
-QString GrandTotalText(float drugFee, QStringView otherFeesText);
 
 } // namespace Money

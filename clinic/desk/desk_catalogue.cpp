@@ -88,16 +88,16 @@ std::optional<QList<CatalogueMedicine>> DeskCatalogue::medicinesNamed(const QStr
                           Recordset::SelectStatement, values))
         return std::nullopt;
     const int columns[] = {m_recordset.columnIndex(u"yaoname"), m_recordset.columnIndex(u"yongfa"),
-                           m_recordset.columnIndex(u"danwei"), m_recordset.columnIndex(u"danjia"),
-                           m_recordset.columnIndex(u"douwei")};
+                           m_recordset.columnIndex(u"danwei"),  m_recordset.columnIndex(u"danjia"),
+                           m_recordset.columnIndex(u"douwei"),  m_recordset.columnIndex(u"fenlei")};
     QHash<QString, CatalogueMedicine> byName;
     for (int row = 0, rows = m_recordset.recordCount(); row < rows; ++row) {
         const QString name = m_recordset.textAt(row, columns[0]);
         if (!byName.contains(name))
-            byName.insert(name,
-                          {name, m_recordset.textAt(row, columns[1]),
-                           m_recordset.textAt(row, columns[2]), m_recordset.textAt(row, columns[3]),
-                           m_recordset.textAt(row, columns[4])});
+            byName.insert(
+                name, {name, m_recordset.textAt(row, columns[1]),
+                       m_recordset.textAt(row, columns[2]), m_recordset.textAt(row, columns[3]),
+                       m_recordset.textAt(row, columns[4]), m_recordset.textAt(row, columns[5])});
     }
     m_recordset.close();
     for (const QString &name : names) {
@@ -110,7 +110,7 @@ std::optional<QList<CatalogueMedicine>> DeskCatalogue::medicinesNamed(const QStr
 
 CatalogueMedicine DeskCatalogue::currentMedicine() const {
     return {m_recordset.text(u"yaoname"), m_recordset.text(u"yongfa"), m_recordset.text(u"danwei"),
-            m_recordset.text(u"danjia"), m_recordset.text(u"douwei")};
+            m_recordset.text(u"danjia"),  m_recordset.text(u"douwei"), m_recordset.text(u"fenlei")};
 }
 
 QString DeskCatalogue::readError() const {

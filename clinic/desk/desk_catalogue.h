@@ -15,11 +15,12 @@ class Connection;
 
 // A medicine of yaopin as the desk bills it.
 struct CatalogueMedicine {
-    QString name;   // yaoname
-    QString usage;  // yongfa
-    QString unit;   // danwei
-    QString price;  // danjia, as stored
-    QString drawer; // douwei
+    QString name;     // yaoname
+    QString usage;    // yongfa
+    QString unit;     // danwei
+    QString price;    // danjia, as stored
+    QString drawer;   // douwei
+    QString category; // fenlei
 };
 
 // Rows for a pick list: their names and IDs, in the same order.

@@ -42,7 +42,16 @@ void PrescriptionWindow::setupBilling() {
             &PrescriptionWindow::AddMedicineToPrescription);
     connect(列表框_显示组套, &ItemListBox::itemDoubleClicked, this,
             &PrescriptionWindow::InsertTemplateIntoPrescription);
-    connect(编辑框10, &QLineEdit::textChanged, this, &PrescriptionWindow::UpdateGrandTotalFromFees);
+    // 合计 follows both fees as they are typed; a fee is taken, or refused, once its editing
+    // is done.
+    for (QLineEdit *fee : {编辑框9, 编辑框10}) {
+        connect(fee, &QLineEdit::textChanged, this, &PrescriptionWindow::UpdateGrandTotalFromFees);
+        connect(fee, &QLineEdit::editingFinished, this, [this, fee] {
+            const QString refusal = m_bill->takeFee(fee);
+            if (!refusal.isEmpty())
+                Dialogs::information(this, refusal);
+        });
+    }
 }
 
 void PrescriptionWindow::LoadDrugListByCategory(const QString &category) {
@@ -68,6 +77,12 @@ void PrescriptionWindow::AddMedicineToPrescription() {
         m_catalogue.medicine(列表框_药品->itemValue(row));
     if (!medicine)
         return;
+    // A medicine the bill cannot take is not prescribed either: the sheet and the bill agree.
+    if (const QString refusal = m_bill->refusalFor(*medicine); !refusal.isEmpty()) {
+        Dialogs::information(this, medicine->name + QStringLiteral(" 未能计费：") + refusal +
+                                       QStringLiteral("，请先在药品目录中改正"));
+        return;
+    }
     appendText(编辑框_处方,
                PrescriptionText::MedicineEntry(列表框_药品->itemText(row), medicine->usage));
     超级列表框_结算->scrollToRow(m_bill->addMedicine(*medicine));
@@ -91,10 +106,18 @@ bool PrescriptionWindow::RebuildBillFromPrescription() {
                                        m_catalogue.readError());
         return false;
     }
-    for (const CatalogueMedicine &medicine : *medicines)
-        m_bill->addMedicine(medicine);
+    QStringList unbilled;
+    for (const CatalogueMedicine &medicine : *medicines) {
+        if (const QString refusal = m_bill->refusalFor(medicine); !refusal.isEmpty())
+            unbilled << medicine.name + QStringLiteral("：") + refusal;
+        else
+            m_bill->addMedicine(medicine);
+    }
     if (m_bill->rowCount() > 0)
         m_bill->showTotals();
+    if (!unbilled.isEmpty())
+        Dialogs::information(this, QStringLiteral("以下药品未列入账单：\n") +
+                                       unbilled.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -118,10 +141,6 @@ void PrescriptionWindow::UpdateGrandTotalFromFees() {
     m_bill->updateGrandTotal();
 }
 
-float PrescriptionWindow::DrugFee() const {
-    return m_bill->drugFee();
-}
-
 QString PrescriptionWindow::DrugFeeText() const {
     return m_bill->drugFeeText();
 }
@@ -130,7 +149,7 @@ void PrescriptionWindow::RebuildInfusionCardText() {
     m_bill->showCardOf(PrescriptionTextWithCrLf());
 }
 
-float PrescriptionWindow::BilledTotal() const {
+Money::Cents PrescriptionWindow::BilledTotal() const {
     return m_bill->billedTotal();
 }
 

@@ -131,6 +131,8 @@ void PrescriptionWindow::createFieldsAndFooter() {
     编辑框9 = fieldBox(sheet, u"编辑框9", QRect(48, 670, 80, 20));
     编辑框10 = fieldBox(sheet, u"编辑框10", QRect(175, 670, 81, 20));
     编辑框11 = fieldBox(sheet, u"编辑框11", QRect(303, 670, 81, 20));
+    // The grand total is the bill's own sum, never typed.
+    编辑框11->setReadOnly(true);
     标签10 = captionOf(编辑框6, u"标签10", QStringLiteral("医生："));
     标签11 = captionOf(编辑框7, u"标签11", QStringLiteral("配药："));
     标签12 = captionOf(编辑框8, u"标签12", QStringLiteral("复核："));

@@ -69,8 +69,10 @@ void PrescriptionWindow::LoadVisit(int row) {
     // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();
     RebuildBillFromPrescription();
-    if (visit->settled)
-        m_bill->showSettledTotal(visit->total);
+    if (visit->settled) {
+        if (const QString refusal = m_bill->showSettledTotal(visit->total); !refusal.isEmpty())
+            Dialogs::information(this, refusal + QStringLiteral("，合计按处方的药品列出"));
+    }
     RebuildInfusionCardText();
 }
 

@@ -4,6 +4,7 @@
 #include "clinic/desk/desk_printing.h"
 #include "clinic/desk/prescription_layout.h"
 #include "clinic/desk/prescription_window.h"
+#include "clinic/platform/dialogs.h"
 #include "clinic/platform/qt_printer.h"
 
 #include <QLabel>
@@ -47,6 +48,11 @@ DeskPrintTexts PrescriptionWindow::printTexts() const {
 void PrescriptionWindow::PrintPrescription() {
     if (!requireNameAndSex())
         return;
+    // The sheet prints the fees as the desk took them, with 合计 their sum.
+    if (const QString refusal = m_bill->takeFees(); !refusal.isEmpty()) {
+        Dialogs::information(this, refusal);
+        return;
+    }
     // A number stands for a sheet that was handed out: a failed printout keeps it.
     if (m_printing->printPrescription(printTexts()))
         AdvancePrescriptionNumber();

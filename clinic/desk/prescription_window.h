@@ -92,22 +92,22 @@ public:
     // exists in the database, nothing changes.
     void AddMedicineToPrescription();
     void InsertTemplateIntoPrescription();
-    // 编辑框10 changed: 编辑框11 := the drug fee + 编辑框10, rounded to cents.
+    // 编辑框9 or 编辑框10 changed: 编辑框11 := the drug fee + the other fees.
     void UpdateGrandTotalFromFees();
     // A bill belongs to one visit: empties the billing list, 标签_总价 and the three fee
     // boxes.
     void ClearBill();
     void RebuildInfusionCardText();
     // A loaded visit's bill: every line of the prescription that names a medicine of the
-    // catalogue billed as a pick bills it, with the totals a pick shows. False, said to the
-    // user, when the catalogue cannot be read.
+    // catalogue billed as a pick bills it, with the totals a pick shows; a medicine the bill
+    // cannot take is left out and named to the user. False, said to the user, when the
+    // catalogue cannot be read.
     bool RebuildBillFromPrescription();
-    // The drug fee: what 编辑框9 holds, or the billed sum while it is empty; and its text.
-    float DrugFee() const;
+    // The drug fee's text: what 编辑框9 holds, or the billed sum while it is empty.
     QString DrugFeeText() const;
-    // The single-precision sum of the billing list's amounts, and its text as 标签_总价 shows
-    // it between "合计金额(￥)：" and "元" (what the settlement stores).
-    float BilledTotal() const;
+    // The sum of the billing list's amounts, and its text as 标签_总价 shows it between
+    // "合计金额(￥)：" and "元" (what the settlement stores).
+    Money::Cents BilledTotal() const;
     QString BilledTotalText() const;
     // 编辑框_处方 with its lines separated by CR LF, as stored and printed.
     QString PrescriptionTextWithCrLf() const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/records/drug_import.h"
 
+#include "clinic/billing/catalogue_price.h"
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/records/workbook_reader.h"
@@ -37,22 +38,6 @@ QString catalogueKey(QString name) {
     return name;
 }
 
-// The empty rows from..to-1, after the first empty row of the sheet, fare as it did: present
-// once it was inserted or found, refused for its reason when it was refused.
-void repeatEmptyRow(DrugImport &import, int firstEmptyRow, qsizetype refusedBefore, int from,
-                    int to) {
-    import.rows += to - from;
-    const bool refused =
-        import.refused.size() > refusedBefore && import.refused[refusedBefore].row == firstEmptyRow;
-    if (!refused) {
-        import.present += to - from;
-        return;
-    }
-    const QString reason = import.refused[refusedBefore].reason;
-    for (int row = from; row < to; ++row)
-        import.refused.append({row, reason});
-}
-
 } // namespace
 
 DrugImport importDrugRows(Connection &connection, Recordset &recordset,
@@ -75,40 +60,37 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
     for (recordset.first(); !recordset.endReached(); recordset.next())
         names.insert(catalogueKey(recordset.text(u"yaoname")));
     recordset.close();
-    // Every empty row is the same medicine, named by a single blank: the first one is
-    // imported like any row, and the later ones fare as it did.
+    // A row without any cell is no medicine (it could have no price): it is read, and left.
     const QList<int> heldRows = cells.rows();
     auto nextHeld = heldRows.cbegin();
-    int firstEmptyRow = 0;
-    qsizetype refusedBeforeFirstEmpty = 0;
     for (int row = 1; row <= cells.lastRow(); ++row) {
         while (nextHeld != heldRows.cend() && *nextHeld < row)
             ++nextHeld;
-        const bool empty = nextHeld == heldRows.cend() || *nextHeld != row;
-        if (empty && firstEmptyRow != 0) {
+        if (nextHeld == heldRows.cend() || *nextHeld != row) {
             const int end = nextHeld == heldRows.cend() ? cells.lastRow() + 1 : *nextHeld;
-            repeatEmptyRow(import, firstEmptyRow, refusedBeforeFirstEmpty, row, end);
+            import.rows += end - row;
             row = end - 1;
             continue;
-        }
-        if (empty) {
-            firstEmptyRow = row;
-            refusedBeforeFirstEmpty = import.refused.size();
         }
         ++import.rows;
         QString cell[kColumns + 1];
         for (int column = Name; column <= Category; ++column)
             cell[column] = cells.text(row, column);
         const QString name = cell[Name] + QLatin1Char(' ') + cell[PackSize];
-        // In the order of the grid's columns and of the insert's.
-        const QStringList values = {name,         cell[Usage],  cell[Unit],    cell[Price],
-                                    cell[Drawer], cell[Pinyin], cell[Category]};
 
         // Checked row by row, so that a name twice in the sheet finds its first row.
         if (names.contains(catalogueKey(name))) {
             ++import.present;
             continue;
         }
+        const CataloguePrice price = CataloguePrice::Read(cell[Price], cell[Category]);
+        if (!price.refusal.isEmpty()) {
+            import.refused.append({row, price.refusal});
+            continue;
+        }
+        // In the order of the grid's columns and of the insert's.
+        const QStringList values = {name,         cell[Usage],  cell[Unit],    price.text,
+                                    cell[Drawer], cell[Pinyin], cell[Category]};
         QVariantList bound;
         for (const QString &value : values)
             bound << value;

@@ -100,8 +100,15 @@ QByteArray digitsOf(QByteArrayView text) {
     return digits;
 }
 
-QString amountText(const QString &price, float quantity) {
-    return Money::RoundedText(Money::TextToSingle(price) * quantity);
+// The price read to the cent times the quantity; no price counts 0, a price that is no amount
+// gives no amount.
+QString amountText(const QString &price, qint64 quantity) {
+    const Money::Amount read = Money::ReadAmount(price, Money::kStoredLimit);
+    if (!read.ok() && read.problem != Money::AmountProblem::Empty)
+        return {};
+    if (read.cents == 0 || quantity <= kMaxQuantity / read.cents)
+        return Money::AmountText(read.cents * quantity);
+    return QString::number(double(read.cents) / 100 * double(quantity), 'f', 0);
 }
 
 // What the tally keeps of a name between its lines.
@@ -158,8 +165,7 @@ QList<DrugUsageRow> TallyDrugUsage(QByteArrayView prescriptions, const PriceLook
         DrugUsageRow &row = rows[name.row];
         if (name.summed)
             row.quantity = QString::number(name.quantity);
-        row.amount = amountText(row.price, name.summed ? float(name.quantity)
-                                                       : Money::TextToSingle(row.quantity));
+        row.amount = amountText(row.price, name.quantity);
     }
     return rows;
 }

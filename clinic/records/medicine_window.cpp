@@ -2,6 +2,7 @@
 // The catalogue's creation, its searches and the edits of one row.
 #include "clinic/records/medicine_window.h"
 
+#include "clinic/billing/catalogue_price.h"
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
 #include "clinic/platform/dialogs.h"
@@ -153,14 +154,20 @@ void MedicineWindow::ShowSelectedDrug() {
     selectItemText(组合框_fenlei, 15, 超级列表框1->cell(row, 6));
 }
 
-QVariantList MedicineWindow::drugFieldValues() const {
-    return {编辑框_name->text() + u' ' + 编辑框_liang->text(),
-            编辑框_yongfa->text(),
-            组合框_danwei->currentText(),
-            编辑框_danjia->text(),
-            编辑框_douwei->text(),
-            编辑框_ping->text(),
-            组合框_fenlei->currentText()};
+std::optional<QVariantList> MedicineWindow::drugFieldValues() {
+    const CataloguePrice price =
+        CataloguePrice::Read(编辑框_danjia->text(), 组合框_fenlei->currentText());
+    if (!price.refusal.isEmpty()) {
+        Dialogs::information(this, price.refusal);
+        return std::nullopt;
+    }
+    return QVariantList{编辑框_name->text() + u' ' + 编辑框_liang->text(),
+                        编辑框_yongfa->text(),
+                        组合框_danwei->currentText(),
+                        price.text,
+                        编辑框_douwei->text(),
+                        编辑框_ping->text(),
+                        组合框_fenlei->currentText()};
 }
 
 void MedicineWindow::AddDrug() {
@@ -168,7 +175,10 @@ void MedicineWindow::AddDrug() {
         Dialogs::information(this, QStringLiteral("请填写药品名称"));
         return;
     }
-    const QVariantList values = drugFieldValues();
+    const std::optional<QVariantList> fields = drugFieldValues();
+    if (!fields)
+        return;
+    const QVariantList &values = *fields;
     // A name that could not be looked up is not added: it may be there already.
     if (!记录集1.open(QStringLiteral("select yaoname from yaopin where yaoname = ?"),
                       Recordset::SelectStatement, {values.first()})) {
@@ -197,13 +207,15 @@ void MedicineWindow::UpdateSelectedDrug() {
         Dialogs::information(this, QStringLiteral("请选择要修改的项目"));
         return;
     }
-    QVariantList values = drugFieldValues();
-    values.append(AppGlobals::EditedDrugName);
+    std::optional<QVariantList> values = drugFieldValues();
+    if (!values)
+        return;
+    values->append(AppGlobals::EditedDrugName);
     if (!数据库连接1.execute(
             QStringLiteral("UPDATE yaopin SET yaoname = ?, yongfa = ?, danwei = ?, "
                            "danjia = ?, douwei = ?, ping = ?, fenlei = ? "
                            "WHERE yaoname = ?"),
-            values)) {
+            *values)) {
         reportFailure(QStringLiteral("修改失败"));
         return;
     }

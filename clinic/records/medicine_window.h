@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -96,8 +97,9 @@ private:
     // Fills the grid with the rows whose ping contains the initials of the search box and,
     // unless it is empty, whose category contains the given text.
     void fillDrugList(const QString &category);
-    // The values of add and modify, in the column order yaoname .. fenlei.
-    QVariantList drugFieldValues() const;
+    // The values of add and modify, in the column order yaoname .. fenlei, the price as an
+    // amount's text; nothing, said to the user, when the price is refused.
+    std::optional<QVariantList> drugFieldValues();
     // Says that a statement failed, and why (the database in use, ...).
     void reportFailure(const QString &caption);
     void showGridMenu();

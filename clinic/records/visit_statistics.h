@@ -15,6 +15,8 @@ struct VisitSummary {
     QList<qint64> dayCents;
     qint64 totalCents = 0;
     int visits = 0;
+    // Visits whose stored total is no amount (nor empty): counted as visits, not in the sums.
+    int unreadTotals = 0;
     // The integer part of the largest day total, 0 without days.
     qint64 scaleMaximum = 0;
 };
@@ -23,8 +25,8 @@ struct VisitSummary {
 // the walk adds its amount to the day being summed, so every visit counts exactly once.
 class DayWalk final {
 public:
-    // amount: the visit's total as stored, its leading number read exactly to the cent;
-    // an unsettled visit's empty text counts 0.
+    // amount: the visit's total as stored, read exactly to the cent as the desk reads an
+    // amount; an unsettled visit's empty text counts 0.
     void addVisit(QStringView date, QStringView amount);
     VisitSummary finish();
 
@@ -43,5 +45,6 @@ qint64 AxisMaximum(qint64 scaleMaximum);
 qint64 AxisMaximum(const VisitSummary &summary);
 // A cent amount as plain decimal text without trailing zeros: 1250 gives "12.5".
 QString CentsText(qint64 cents);
-// The line under the chart; a period without visits has an average of 0.
+// The line under the chart; a period without visits has an average of 0. Visits whose
+// totals are no amount are said.
 QString SummaryLine(const VisitSummary &summary);

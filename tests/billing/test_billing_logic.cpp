@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Money values, prescription entries and the card text, without windows.
+#include "clinic/billing/catalogue_price.h"
 #include "clinic/billing/infusion_card_text.h"
 #include "clinic/billing/money.h"
 #include "clinic/billing/prescription_text.h"
@@ -10,15 +11,15 @@ class TestBillingLogic : public QObject {
     Q_OBJECT
 
 private slots:
-    void textToSingle_data();
-    void textToSingle();
-    void roundedText_data();
-    void roundedText();
-    void singleSumText_data();
-    void singleSumText();
-    void totalsText();
-    void billedTotalText_data();
-    void billedTotalText();
+    void readAmount_data();
+    void readAmount();
+    void storedTotalsReadBeyondTheBillLimit();
+    void amountText_data();
+    void amountText();
+    void refusalNamesTheField_data();
+    void refusalNamesTheField();
+    void cataloguePrice_data();
+    void cataloguePrice();
     void medicineEntry_data();
     void medicineEntry();
     void templateEntry();
@@ -27,123 +28,166 @@ private slots:
     void cardText();
 };
 
-void TestBillingLogic::textToSingle_data() {
+// What a typed, imported or stored amount reads as: its cents, or why it is no amount.
+void TestBillingLogic::readAmount_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<float>("expected");
-    QTest::newRow("empty") << "" << 0.0f;
-    QTest::newRow("not a number") << "abc" << 0.0f;
-    QTest::newRow("integer") << "3" << 3.0f;
-    QTest::newRow("decimal") << "12.50" << 12.5f;
-    QTest::newRow("leading number then unit") << "12元" << 12.0f;
-    QTest::newRow("blanks before, text after") << "  7.25 yuan" << 7.25f;
-    QTest::newRow("line breaks and tabs before") << "\r\n\t 8.5" << 8.5f;
-    QTest::newRow("negative") << "-4.5" << -4.5f;
-    QTest::newRow("plus sign") << "+2" << 2.0f;
-    QTest::newRow("point first") << ".5" << 0.5f;
-    QTest::newRow("point last") << "5." << 5.0f;
-    QTest::newRow("exponent") << "1.5e2" << 150.0f;
-    QTest::newRow("bare e is not an exponent") << "3e" << 3.0f;
-    QTest::newRow("sign only") << "-" << 0.0f;
-    QTest::newRow("point only") << "." << 0.0f;
-    QTest::newRow("full-width digits") << "１２" << 0.0f;
-    QTest::newRow("too large for single") << "1e39" << 0.0f;
-    QTest::newRow("hex is not read") << "0x10" << 0.0f;
-    QTest::newRow("infinity is not read") << "inf" << 0.0f;
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<int>("problem");
+    const int none = int(Money::AmountProblem::None);
+    const int empty = int(Money::AmountProblem::Empty);
+    const int notAmount = int(Money::AmountProblem::NotAnAmount);
+    const int negative = int(Money::AmountProblem::Negative);
+    const int tooLarge = int(Money::AmountProblem::TooLarge);
+    QTest::newRow("integer") << "3" << qint64(300) << none;
+    QTest::newRow("decimal with trailing zero") << "12.50" << qint64(1250) << none;
+    QTest::newRow("point first") << ".5" << qint64(50) << none;
+    QTest::newRow("point last") << "5." << qint64(500) << none;
+    QTest::newRow("leading zeros") << "007.10" << qint64(710) << none;
+    QTest::newRow("blanks around") << " \t 8.5 " << qint64(850) << none;
+    QTest::newRow("ideographic blanks") << "\u30008\u3000" << qint64(800) << none;
+    QTest::newRow("thousands separated") << "1,200" << qint64(120000) << none;
+    QTest::newRow("thousands twice, with cents") << "123,456.78" << qint64(12345678) << none;
+    QTest::newRow("full-width digits") << "１２.５" << qint64(1250) << none;
+    QTest::newRow("full-width point") << "１２．５" << qint64(1250) << none;
+    QTest::newRow("yuan sign") << "￥12.5" << qint64(1250) << none;
+    QTest::newRow("half-width yen sign and blank") << "¥ 3" << qint64(300) << none;
+    QTest::newRow("trailing 元") << "12元" << qint64(1200) << none;
+    QTest::newRow("sign, blanks and 元") << "￥ 1,200.5 元" << qint64(120050) << none;
+    QTest::newRow("exponent") << "1e2" << qint64(10000) << none;
+    QTest::newRow("exponent with fraction") << "1.5E-1" << qint64(15) << none;
+    QTest::newRow("half a cent rounds up") << "2.675" << qint64(268) << none;
+    QTest::newRow("half a cent at 1.005") << "1.005" << qint64(101) << none;
+    QTest::newRow("below half a cent") << "2.674" << qint64(267) << none;
+    QTest::newRow("carry into a new digit") << "99.995" << qint64(10000) << none;
+    QTest::newRow("a single-precision tail") << "2.6999998" << qint64(270) << none;
+    QTest::newRow("tiny is zero") << "0.001" << qint64(0) << none;
+    QTest::newRow("zero") << "0" << qint64(0) << none;
+    QTest::newRow("minus zero is zero") << "-0" << qint64(0) << none;
+    QTest::newRow("largest below the limit") << "999999.99" << qint64(99999999) << none;
+    QTest::newRow("empty") << "" << qint64(0) << empty;
+    QTest::newRow("blanks only") << "  " << qint64(0) << empty;
+    QTest::newRow("letters") << "abc" << qint64(0) << notAmount;
+    QTest::newRow("comma as decimal point") << "12,5" << qint64(0) << notAmount;
+    QTest::newRow("a sum") << "0.1+0.2" << qint64(0) << notAmount;
+    QTest::newRow("a sheet's truth value") << "TRUE" << qint64(0) << notAmount;
+    QTest::newRow("a sheet's error") << "#VALUE!" << qint64(0) << notAmount;
+    QTest::newRow("leading number then text") << "12 yuan" << qint64(0) << notAmount;
+    QTest::newRow("two points") << "1.2.3" << qint64(0) << notAmount;
+    QTest::newRow("point only") << "." << qint64(0) << notAmount;
+    QTest::newRow("bare e") << "3e" << qint64(0) << notAmount;
+    QTest::newRow("hex") << "0x10" << qint64(0) << notAmount;
+    QTest::newRow("infinity") << "inf" << qint64(0) << notAmount;
+    QTest::newRow("元 first") << "元12" << qint64(0) << notAmount;
+    QTest::newRow("blank inside") << "1 200" << qint64(0) << notAmount;
+    QTest::newRow("negative") << "-5" << qint64(-500) << negative;
+    QTest::newRow("full-width minus") << "－4.5" << qint64(-450) << negative;
+    QTest::newRow("the limit") << "1000000" << qint64(100000000) << tooLarge;
+    QTest::newRow("rounds up to the limit") << "999999.995" << qint64(100000000) << tooLarge;
+    QTest::newRow("1e38") << "1e38" << qint64(100000000) << tooLarge;
+    QTest::newRow("1e309") << "1e309" << qint64(100000000) << tooLarge;
+    QTest::newRow("twenty nines") << "99999999999999999999" << qint64(100000000) << tooLarge;
+    QTest::newRow("an exponent beyond int") << "1e99999999999" << qint64(100000000) << tooLarge;
+    QTest::newRow("a negative exponent beyond int") << "5e-99999999999" << qint64(0) << none;
 }
 
-void TestBillingLogic::textToSingle() {
+void TestBillingLogic::readAmount() {
     QFETCH(QString, text);
-    QFETCH(float, expected);
-    QCOMPARE(Money::TextToSingle(text), expected);
+    QFETCH(qint64, cents);
+    QFETCH(int, problem);
+    const Money::Amount amount = Money::ReadAmount(text);
+    QCOMPARE(int(amount.problem), problem);
+    QCOMPARE(amount.cents, cents);
 }
 
-void TestBillingLogic::roundedText_data() {
+// A stored total is read to the cent far beyond the bill's limit.
+void TestBillingLogic::storedTotalsReadBeyondTheBillLimit() {
+    const Money::Amount millions = Money::ReadAmount(u"9876543.21", Money::kStoredLimit);
+    QVERIFY(millions.ok());
+    QCOMPARE(millions.cents, qint64(987654321));
+    QCOMPARE(int(Money::ReadAmount(u"100000002004087734272", Money::kStoredLimit).problem),
+             int(Money::AmountProblem::TooLarge));
+}
+
+void TestBillingLogic::amountText_data() {
+    QTest::addColumn<qint64>("cents");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("trailing zero dropped") << "12.50"
-                                           << "12.5";
-    QTest::newRow("whole number") << "3"
-                                  << "3";
-    QTest::newRow("two places kept") << "0.35"
-                                     << "0.35";
-    QTest::newRow("half rounds up") << "2.675"
-                                    << "2.68";
-    QTest::newRow("half rounds up at 1.005") << "1.005"
-                                             << "1.01";
-    QTest::newRow("below half rounds down") << "2.674"
-                                            << "2.67";
-    QTest::newRow("carry into units") << "9.999"
-                                      << "10";
-    QTest::newRow("carry into a new digit") << "99.995"
-                                            << "100";
-    QTest::newRow("negative half away from zero") << "-2.675"
-                                                  << "-2.68";
-    QTest::newRow("tiny rounds to zero") << "0.001"
-                                         << "0";
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("whole") << qint64(300) << "3";
+    QTest::newRow("tenths") << qint64(1250) << "12.5";
+    QTest::newRow("cents") << qint64(35) << "0.35";
+    QTest::newRow("below a tenth") << qint64(7) << "0.07";
+    QTest::newRow("largest below the limit") << qint64(99999999) << "999999.99";
+    QTest::newRow("negative") << qint64(-350) << "-3.5";
+}
+
+void TestBillingLogic::amountText() {
+    QFETCH(qint64, cents);
+    QFETCH(QString, text);
+    QCOMPARE(Money::AmountText(cents), text);
+    QCOMPARE(Money::TotalLabelText(cents), QStringLiteral("合计金额(￥)：%1元").arg(text));
+}
+
+void TestBillingLogic::refusalNamesTheField_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
     QTest::newRow("empty") << ""
-                           << "0";
-    QTest::newRow("large value stays plain") << "123456789"
-                                             << "123456792";
+                           << "单价为空";
+    QTest::newRow("no amount") << "12,5"
+                               << "单价“12,5”不是金额";
+    QTest::newRow("negative") << "-5"
+                              << "单价不能是负数（-5）";
+    QTest::newRow("too large") << "1e38"
+                               << "单价“1e38”超出上限，须小于 1000000 元";
 }
 
-void TestBillingLogic::roundedText() {
+void TestBillingLogic::refusalNamesTheField() {
     QFETCH(QString, text);
-    QFETCH(QString, expected);
-    QCOMPARE(Money::RoundedText(Money::TextToSingle(text)), expected);
+    QFETCH(QString, message);
+    QCOMPARE(Money::RefusalText(u"单价", text, Money::ReadAmount(text).problem), message);
 }
 
-void TestBillingLogic::singleSumText_data() {
-    QTest::addColumn<QStringList>("amounts");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("none") << QStringList{} << "0";
-    QTest::newRow("10 and 5") << QStringList{"10", "5"} << "15";
-    QTest::newRow("12.5 and 3.8") << QStringList{"12.5", "3.8"} << "16.3";
-    QTest::newRow("0.1 and 0.2") << QStringList{"0.1", "0.2"} << "0.3";
+// A catalogue price: an amount stored as its plain text; empty only for a usage text.
+void TestBillingLogic::cataloguePrice_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("amount") << "8.00"
+                            << "西成药·其他"
+                            << "8"
+                            << "";
+    QTest::newRow("thousands") << "1,200"
+                               << "收费项目"
+                               << "1200"
+                               << "";
+    QTest::newRow("usage text without price") << ""
+                                              << "用法"
+                                              << ""
+                                              << "";
+    QTest::newRow("usage text with a price") << "1"
+                                             << "用法"
+                                             << "1"
+                                             << "";
+    QTest::newRow("usage text, no amount") << "abc"
+                                           << "用法"
+                                           << ""
+                                           << "单价“abc”不是金额";
+    QTest::newRow("medicine without price") << ""
+                                            << "中药"
+                                            << ""
+                                            << "单价为空";
+    QTest::newRow("negative") << "-5"
+                              << "中药"
+                              << ""
+                              << "单价不能是负数（-5）";
 }
 
-// The text of a single-precision sum reads back as the very same value.
-void TestBillingLogic::singleSumText() {
-    QFETCH(QStringList, amounts);
-    QFETCH(QString, expected);
-    float sum = 0.0f;
-    for (const QString &amount : amounts)
-        sum += Money::TextToSingle(amount);
-    const QString text = Money::SingleToText(sum);
-    QCOMPARE(text, expected);
-    QCOMPARE(Money::TextToSingle(text), sum);
-}
-
-void TestBillingLogic::totalsText() {
-    QCOMPARE(Money::TotalLabelText(15.0f), QStringLiteral("合计金额(￥)：15元"));
-    QCOMPARE(Money::TotalLabelText(0.0f), QStringLiteral("合计金额(￥)：0元"));
-    QCOMPARE(Money::GrandTotalText(15.0f, u"3"), QStringLiteral("18"));
-    QCOMPARE(Money::GrandTotalText(15.0f, u""), QStringLiteral("15"));
-    QCOMPARE(Money::GrandTotalText(12.5f, u"0.125"), QStringLiteral("12.63"));
-    QCOMPARE(Money::GrandTotalText(0.0f, u"4"), QStringLiteral("4"));
-}
-
-void TestBillingLogic::billedTotalText_data() {
-    QTest::addColumn<QStringList>("amounts");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("0.08 + 2.5 + 0.12") << QStringList{"0.08", "2.5", "0.12"} << "2.7";
-    QTest::newRow("1.1 + 2.2") << QStringList{"1.1", "2.2"} << "3.3";
-    QTest::newRow("12.5 + 3.8") << QStringList{"12.5", "3.8"} << "16.3";
-    QTest::newRow("0.35 twice") << QStringList{"0.35", "0.35"} << "0.7";
-    QTest::newRow("cents kept") << QStringList{"9999.98", "0.01"} << "9999.99";
-    QTest::newRow("whole") << QStringList{"10", "5"} << "15";
-    QTest::newRow("nothing") << QStringList{} << "0";
-}
-
-// The single-precision sum of cent amounts is written to the cent: its rounding noise never
-// shows on the label or in what is stored.
-void TestBillingLogic::billedTotalText() {
-    QFETCH(QStringList, amounts);
-    QFETCH(QString, expected);
-    float sum = 0.0f;
-    for (const QString &amount : amounts)
-        sum += Money::TextToSingle(amount);
-    QCOMPARE(Money::TotalText(sum), expected);
-    QCOMPARE(Money::TotalLabelText(sum), QStringLiteral("合计金额(￥)：%1元").arg(expected));
+void TestBillingLogic::cataloguePrice() {
+    QFETCH(QString, price);
+    QFETCH(QString, category);
+    const CataloguePrice read = CataloguePrice::Read(price, category);
+    QTEST(read.text, "stored");
+    QTEST(read.refusal, "refusal");
 }
 
 void TestBillingLogic::medicineEntry_data() {

@@ -33,8 +33,10 @@ struct Bill {
     }
 };
 
-CatalogueMedicine medicine(const QString &name, const QString &price) {
-    return {name, QStringLiteral("口服"), QStringLiteral("盒"), price, QStringLiteral("A1")};
+CatalogueMedicine medicine(const QString &name, const QString &price,
+                           const QString &category = QStringLiteral("西成药·其他")) {
+    return {name,  QStringLiteral("口服"), QStringLiteral("盒"),
+            price, QStringLiteral("A1"),   category};
 }
 
 } // namespace
@@ -60,8 +62,8 @@ private slots:
             << QStringList{"2.675", "3元"} << "1" << QStringList{"2.68", "3"}
             << "合计金额(￥)：5.68元"
             << "6.68";
-        QTest::newRow("price that is no number")
-            << QStringList{"面议"} << "" << QStringList{"0"} << "合计金额(￥)：0元"
+        QTest::newRow("usage text without price")
+            << QStringList{""} << "" << QStringList{"0"} << "合计金额(￥)：0元"
             << "0";
     }
     void billedRowsGiveTheTotals() {
@@ -72,8 +74,14 @@ private slots:
         QFETCH(QString, grandTotal);
         Bill b;
         b.otherFees.setText(otherFees);
-        for (int i = 0; i < prices.size(); ++i)
-            QCOMPARE(b.bill.addMedicine(medicine(QStringLiteral("药%1").arg(i), prices[i])), i);
+        for (int i = 0; i < prices.size(); ++i) {
+            // A usage text may be without a price.
+            const CatalogueMedicine m = medicine(
+                QStringLiteral("药%1").arg(i), prices[i],
+                prices[i].isEmpty() ? QStringLiteral("用法") : QStringLiteral("西成药·其他"));
+            QCOMPARE(b.bill.refusalFor(m), QString());
+            QCOMPARE(b.bill.addMedicine(m), i);
+        }
         b.bill.showTotals();
         QCOMPARE(b.rows.rowCount(), amounts.size());
         for (int i = 0; i < amounts.size(); ++i)
@@ -84,7 +92,8 @@ private slots:
         QCOMPARE(b.bill.drugFeeText(), b.bill.billedTotalText());
     }
 
-    // A typed drug fee stands for the bill in the grand total and the printout.
+    // A typed drug fee stands for the bill in the grand total and the printout; taken, the
+    // fees are written as amounts.
     void typedDrugFeeStandsForTheBill() {
         Bill b;
         b.bill.addMedicine(medicine(QStringLiteral("甲"), QStringLiteral("6")));
@@ -93,8 +102,24 @@ private slots:
         b.otherFees.setText(QStringLiteral("0.125"));
         b.bill.updateGrandTotal();
         QCOMPARE(b.grandTotal.text(), QStringLiteral("12.13"));
-        QCOMPARE(b.bill.drugFeeText(), QStringLiteral("12元"));
+        QCOMPARE(b.bill.takeFees(), QString());
+        QCOMPARE(b.bill.drugFeeText(), QStringLiteral("12"));
+        QCOMPARE(b.otherFees.text(), QStringLiteral("0.13"));
         QCOMPARE(b.total.text(), QStringLiteral("合计金额(￥)：6元"));
+    }
+
+    // A fee that is no amount is refused and the box gets the fee taken before it back.
+    void refusedFeeGoesBack() {
+        Bill b;
+        b.bill.addMedicine(medicine(QStringLiteral("甲"), QStringLiteral("6")));
+        b.bill.showTotals();
+        b.otherFees.setText(QStringLiteral("2"));
+        QCOMPARE(b.bill.takeFee(&b.otherFees), QString());
+        b.otherFees.setText(QStringLiteral("2,5"));
+        QCOMPARE(b.bill.takeFee(&b.otherFees), QStringLiteral("其他“2,5”不是金额"));
+        QCOMPARE(b.otherFees.text(), QStringLiteral("2"));
+        b.bill.updateGrandTotal();
+        QCOMPARE(b.grandTotal.text(), QStringLiteral("8"));
     }
 
     // Nothing billed and nothing typed: the printout's drug fee stays empty.
@@ -110,10 +135,14 @@ private slots:
         Bill b;
         b.bill.addMedicine(medicine(QStringLiteral("甲"), QStringLiteral("6")));
         b.otherFees.setText(QStringLiteral("0.4"));
-        b.bill.showSettledTotal(QStringLiteral("19.6"));
+        QCOMPARE(b.bill.showSettledTotal(QStringLiteral("19.6")), QString());
         QCOMPARE(b.total.text(), QStringLiteral("合计金额(￥)：19.6元"));
         QCOMPARE(b.drugFee.text(), QStringLiteral("19.6"));
         QCOMPARE(b.grandTotal.text(), QStringLiteral("20"));
+        // A stored total that is no amount is said, and shown as nothing.
+        QCOMPARE(b.bill.showSettledTotal(QStringLiteral("-5")),
+                 QStringLiteral("这次就诊存的总价不能是负数（-5）"));
+        QCOMPARE(b.total.text(), QStringLiteral("合计金额(￥)：19.6元"));
     }
 
     void clearEmptiesRowsAndFees() {

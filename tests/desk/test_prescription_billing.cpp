@@ -114,10 +114,16 @@ private slots:
     void templateButtonsShowTemplatesOverMedicines();
     void medicinePickAppendsEntryAndBillsIt_data();
     void medicinePickAppendsEntryAndBillsIt();
+    void storedPriceIsBilledOnlyAsAnAmount_data();
+    void storedPriceIsBilledOnlyAsAnAmount();
+    void billStaysBelowTheLimit();
     void sameMedicineTwiceGivesTwoEntriesAndRows();
     void totalsFollowPicksAndOtherFees();
     void sheetShowsTheFeesOfTheBill_data();
     void sheetShowsTheFeesOfTheBill();
+    void footerAddsUpAfterAnyOrder_data();
+    void footerAddsUpAfterAnyOrder();
+    void grandTotalIsNotTyped();
     void cardHoldsInjectedEntries_data();
     void cardHoldsInjectedEntries();
     void templatePickAppendsWithoutBilling();
@@ -220,10 +226,6 @@ void TestPrescriptionBilling::medicinePickAppendsEntryAndBillsIt_data() {
                              << "3"
                              << "阿莫西林 0.25g\r\n   用法：口服\r\n\r\n"
                              << "3";
-    QTest::newRow("price not a number") << "口服"
-                                        << "abc"
-                                        << "阿莫西林 0.25g\r\n   用法：口服\r\n\r\n"
-                                        << "0";
 }
 
 void TestPrescriptionBilling::medicinePickAppendsEntryAndBillsIt() {
@@ -242,6 +244,90 @@ void TestPrescriptionBilling::medicinePickAppendsEntryAndBillsIt() {
     QCOMPARE(desk.grandTotal->text(), shownPrice);
 }
 
+// A stored price is billed as the amount it reads as; one that is no amount, or none for a
+// medicine, is not billed at 0 or at its leading digits: the pick says why and adds nothing.
+void TestPrescriptionBilling::storedPriceIsBilledOnlyAsAnAmount_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("billed"); // empty: refused
+    QTest::addColumn<QString>("refusal");
+    const QString medicine = QStringLiteral("西成药·其他");
+    QTest::newRow("thousands") << "1,200" << medicine << "1200"
+                               << "";
+    QTest::newRow("full-width") << "１２.５" << medicine << "12.5"
+                                << "";
+    QTest::newRow("yuan sign") << "￥12.5" << medicine << "12.5"
+                               << "";
+    QTest::newRow("largest below the limit, to the cent") << "999999.99" << medicine << "999999.99"
+                                                          << "";
+    QTest::newRow("usage text without price") << ""
+                                              << "用法"
+                                              << "0"
+                                              << "";
+    QTest::newRow("letters") << "abc" << medicine << ""
+                             << "单价“abc”不是金额";
+    QTest::newRow("comma as decimal point") << "12,5" << medicine << ""
+                                            << "单价“12,5”不是金额";
+    QTest::newRow("truth value") << "TRUE" << medicine << ""
+                                 << "单价“TRUE”不是金额";
+    QTest::newRow("sheet error") << "#VALUE!" << medicine << ""
+                                 << "单价“#VALUE!”不是金额";
+    QTest::newRow("no price") << "" << medicine << ""
+                              << "单价为空";
+    QTest::newRow("negative") << "-5" << medicine << ""
+                              << "单价不能是负数（-5）";
+    QTest::newRow("1e38") << "1e38" << medicine << ""
+                          << "单价“1e38”超出上限，须小于 1000000 元";
+    QTest::newRow("twenty nines") << "99999999999999999999" << medicine << ""
+                                  << "单价“99999999999999999999”超出上限，须小于 1000000 元";
+}
+
+void TestPrescriptionBilling::storedPriceIsBilledOnlyAsAnAmount() {
+    QFETCH(QString, price);
+    QFETCH(QString, category);
+    QFETCH(QString, billed);
+    QFETCH(QString, refusal);
+    Desk desk({{"阿莫西林 0.25g", "口服", price, category, "盒", "B3"}});
+    QVERIFY(desk.ready);
+    QVERIFY(desk.pickMedicine("阿莫西林 0.25g"));
+    if (billed.isEmpty()) {
+        QCOMPARE(desk.f.dialogs.texts(),
+                 QStringList{"阿莫西林 0.25g 未能计费：" + refusal + "，请先在药品目录中改正"});
+        QCOMPARE(desk.prescriptionText(), QString());
+        QCOMPARE(desk.billing->rowCount(), 0);
+        QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：0 元");
+        QCOMPARE(desk.grandTotal->text(), QString());
+        return;
+    }
+    QVERIFY(desk.f.dialogs.messages.isEmpty());
+    QCOMPARE(desk.billingRow(0), (QStringList{"阿莫西林 0.25g", "1", "盒", billed, billed, "B3"}));
+    QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：" + billed + "元");
+    QCOMPARE(desk.grandTotal->text(), billed);
+}
+
+// A pick that would take the bill, or the grand total with the other fees, to a million
+// yuan is refused; below it every cent counts.
+void TestPrescriptionBilling::billStaysBelowTheLimit() {
+    Desk desk({{"针剂 1支", "", "600000"}, {"片剂 1盒", "", "399999.99"}});
+    QVERIFY(desk.ready);
+    QVERIFY(desk.pickMedicine("针剂 1支"));
+    QVERIFY(desk.pickMedicine("针剂 1支"));
+    QCOMPARE(desk.f.dialogs.texts(),
+             QStringList{"针剂 1支 未能计费：合计金额“1200000”超出上限，须小于 1000000 元，"
+                         "请先在药品目录中改正"});
+    QVERIFY(desk.pickMedicine("片剂 1盒"));
+    QCOMPARE(desk.billing->rowCount(), 2);
+    QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：999999.99元");
+    QCOMPARE(desk.grandTotal->text(), "999999.99");
+    QCOMPARE(desk.w->BilledTotalText(), "999999.99");
+    // The other fees may not take the grand total there either.
+    ReplaceText(desk.otherFees, "0.01");
+    QTest::keyClick(desk.otherFees, Qt::Key_Return);
+    QCOMPARE(desk.f.dialogs.texts().last(), "合计“1000000”超出上限，须小于 1000000 元");
+    QCOMPARE(desk.otherFees->text(), QString());
+    QCOMPARE(desk.grandTotal->text(), "999999.99");
+}
+
 void TestPrescriptionBilling::sameMedicineTwiceGivesTwoEntriesAndRows() {
     Desk desk({{"维C 0.1g", "口服", "0.35"}});
     QVERIFY(desk.ready);
@@ -253,7 +339,7 @@ void TestPrescriptionBilling::sameMedicineTwiceGivesTwoEntriesAndRows() {
     QCOMPARE(desk.billingRow(0), desk.billingRow(1));
     QCOMPARE(desk.billingRow(1).at(1), "1");
     QCOMPARE(desk.totalLabel->text(), "合计金额(￥)：0.7元");
-    QCOMPARE(desk.w->BilledTotal(), 0.35f + 0.35f);
+    QCOMPARE(desk.w->BilledTotal(), 70);
 }
 
 void TestPrescriptionBilling::totalsFollowPicksAndOtherFees() {
@@ -336,6 +422,96 @@ void TestPrescriptionBilling::sheetShowsTheFeesOfTheBill() {
     QTest::mouseClick(desk.button("按钮_打印"), Qt::LeftButton);
     QVERIFY2(printer->operations.contains(QStringLiteral("line ") + footer),
              qPrintable(printer->operations.filter(QStringLiteral("药费")).join(u'|')));
+}
+
+// Fees typed and medicines picked in any order: each step is a pick ("+name") or a fee
+// typed and finished with Return ("药费=text", "其他=text"). The footer printed, the messages
+// shown, and 合计 always the drug fee plus the other fees as the boxes show them.
+void TestPrescriptionBilling::footerAddsUpAfterAnyOrder_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("other fee, then the drug fee")
+        << QStringList{"+十元 1盒", "其他=5", "药费=7"} << "药费：7   其他：5   合计：12"
+        << QStringList{};
+    QTest::newRow("fees, then a pick") << QStringList{"+十元 1盒", "药费=7", "其他=5", "+五元 1盒"}
+                                       << "药费：7   其他：5   合计：12" << QStringList{};
+    QTest::newRow("typed drug fee emptied again")
+        << QStringList{"+十元 1盒", "药费=7", "其他=2", "药费="} << "药费：10   其他：2   合计：12"
+        << QStringList{};
+    QTest::newRow("fees before any pick") << QStringList{"其他=2", "+十元 1盒", "+五元 1盒"}
+                                          << "药费：15   其他：2   合计：17" << QStringList{};
+    QTest::newRow("exponent written as the amount")
+        << QStringList{"+十元 1盒", "其他=1e2"} << "药费：10   其他：100   合计：110"
+        << QStringList{};
+    QTest::newRow("full-width, yuan sign and 元")
+        << QStringList{"+十元 1盒", "其他=￥１.５", "药费=12.50元"}
+        << "药费：12.5   其他：1.5   合计：14" << QStringList{};
+    QTest::newRow("a sum is no amount")
+        << QStringList{"+十元 1盒", "其他=0.1+0.2"} << "药费：10   其他：   合计：10"
+        << QStringList{"其他“0.1+0.2”不是金额"};
+    QTest::newRow("letters in the drug fee")
+        << QStringList{"+十元 1盒", "药费=abc"} << "药费：10   其他：   合计：10"
+        << QStringList{"药费“abc”不是金额"};
+    QTest::newRow("negative other fee keeps the one before")
+        << QStringList{"+十元 1盒", "其他=5", "其他=-5"} << "药费：10   其他：5   合计：15"
+        << QStringList{"其他不能是负数（-5）"};
+    QTest::newRow("negative drug fee keeps the typed one")
+        << QStringList{"+十元 1盒", "药费=7", "药费=-5", "+五元 1盒"}
+        << "药费：7   其他：   合计：7" << QStringList{"药费不能是负数（-5）"};
+    QTest::newRow("a fee of a million")
+        << QStringList{"+十元 1盒", "其他=1000000"} << "药费：10   其他：   合计：10"
+        << QStringList{"其他“1000000”超出上限，须小于 1000000 元"};
+    QTest::newRow("single precision would give a million")
+        << QStringList{"药费=999999.99"} << "药费：999999.99   其他：   合计：999999.99"
+        << QStringList{};
+}
+
+void TestPrescriptionBilling::footerAddsUpAfterAnyOrder() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, footer);
+    QFETCH(QStringList, messages);
+    Desk desk({{"十元 1盒", "", "10"}, {"五元 1盒", "", "5"}});
+    QVERIFY(desk.ready);
+    auto *printer = new RecordingPrinter;
+    desk.w->打印机1.reset(printer);
+    desk.w->findChild<QLineEdit *>(QStringLiteral("编辑框_姓名"))->setText(QStringLiteral("王芳"));
+    desk.w->findChild<QLineEdit *>(QStringLiteral("编辑框_姓别"))->setText(QStringLiteral("女"));
+    desk.prescription->setPlainText(QStringLiteral("复诊\n"));
+    for (const QString &step : steps) {
+        if (step.startsWith(u'+')) {
+            QVERIFY(desk.pickMedicine(step.mid(1)));
+            continue;
+        }
+        QLineEdit *box = step.startsWith(u"药费") ? desk.drugFee : desk.otherFees;
+        ReplaceText(box, step.mid(3));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(desk.f.dialogs.texts(), messages);
+    // What the boxes show adds up, the drug fee being the billed sum while its box is empty.
+    const QString billed = desk.totalLabel->text().remove("合计金额(￥)：").remove("元").trimmed();
+    const QString shownDrugFee = desk.drugFee->text().isEmpty() && desk.billing->rowCount() > 0
+                                     ? billed
+                                     : desk.drugFee->text();
+    QCOMPARE("药费：" + shownDrugFee + "   其他：" + desk.otherFees->text() + "   合计：" +
+                 desk.grandTotal->text(),
+             footer);
+
+    QTest::mouseClick(desk.button("按钮_打印"), Qt::LeftButton);
+    QVERIFY2(printer->operations.contains(QStringLiteral("line ") + footer),
+             qPrintable(printer->operations.filter(QStringLiteral("药费")).join(u'|')));
+}
+
+// 合计 is the bill's own: typing into it changes nothing.
+void TestPrescriptionBilling::grandTotalIsNotTyped() {
+    Desk desk({{"十元 1盒", "", "10"}});
+    QVERIFY(desk.ready);
+    QVERIFY(desk.pickMedicine("十元 1盒"));
+    desk.grandTotal->setFocus();
+    TypeText(desk.grandTotal, QStringLiteral("abc-5"));
+    QTest::keyClick(desk.grandTotal, Qt::Key_Backspace);
+    QCOMPARE(desk.grandTotal->text(), QStringLiteral("10"));
+    QVERIFY(desk.grandTotal->isReadOnly());
 }
 
 void TestPrescriptionBilling::cardHoldsInjectedEntries_data() {

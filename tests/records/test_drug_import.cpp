@@ -75,18 +75,14 @@ private slots:
         const DrugImport import = importDrugWorkbook(
             clinic.connection, clinic.recordset, fixturePath(QStringLiteral("import_rows.xlsx")));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
-        QCOMPARE(import.inserted, 4);
+        QCOMPARE(import.inserted, 3);
         QCOMPARE(import.present, 3);
-        QVERIFY(import.refused.isEmpty());
-        QCOMPARE(drugImportMessage(import), QString());
-        QCOMPARE(clinic.count(), before + 4);
+        QCOMPARE(drugImportMessage(import),
+                 QStringLiteral("1 行未能导入：\n第 1 行：单价“单价”不是金额"));
+        QCOMPARE(clinic.count(), before + 3);
 
-        // The title row is a medicine like any other row.
-        QCOMPARE(clinic.medicines(QStringLiteral("药品名称 规格")),
-                 QList<QStringList>(
-                     {{QStringLiteral("药品名称 规格"), QStringLiteral("用法"),
-                       QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("斗位"),
-                       QStringLiteral("拼音"), QStringLiteral("分类")}}));
+        // The title row is read like any row: its price is no amount.
+        QVERIFY(clinic.medicines(QStringLiteral("药品名称 规格")).isEmpty());
         // Twice in the sheet, stored once with the first row's fields; the price as its text.
         QCOMPARE(clinic.medicines(QStringLiteral("阿莫西林胶囊 0.25g×24粒")),
                  QList<QStringList>({{QStringLiteral("阿莫西林胶囊 0.25g×24粒"),
@@ -98,11 +94,11 @@ private slots:
                  QList<QStringList>({{QStringLiteral(" "), QStringLiteral("肌注"),
                                       QStringLiteral("支"), QStringLiteral("3"), QString(),
                                       QStringLiteral("kb"), QStringLiteral("收费项目")}}));
-        // Empty B leaves the name's blank; empty G an empty pinyin; a text price stays text.
+        // Empty B leaves the name's blank; empty G an empty pinyin; a price as its amount.
         QCOMPARE(
             clinic.medicines(QStringLiteral("板蓝根颗粒 ")),
             QList<QStringList>({{QStringLiteral("板蓝根颗粒 "), QStringLiteral("冲服"),
-                                 QStringLiteral("袋"), QStringLiteral("8.00"), QStringLiteral("C1"),
+                                 QStringLiteral("袋"), QStringLiteral("8"), QStringLiteral("C1"),
                                  QString(), QStringLiteral("西成药·中成药")}}));
         // A present name keeps its stored fields.
         QCOMPARE(clinic.medicines(QStringLiteral("布洛芬缓释胶囊 0.3g×20粒")).value(0).value(3),
@@ -110,6 +106,78 @@ private slots:
 
         // Every sheet row is read, imported or not.
         QCOMPARE(import.rows, 7);
+    }
+
+    // Column E is stored only as one non-negative amount below a million yuan, as its plain
+    // text; any other row is listed with why, and the rows around it are imported.
+    void priceMustBeAnAmount_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        const QString medicine = QStringLiteral("西成药·其他");
+        QTest::newRow("thousands") << "1,200" << medicine << "1200"
+                                   << "";
+        QTest::newRow("full-width") << "１２.５" << medicine << "12.5"
+                                    << "";
+        QTest::newRow("yuan sign") << "￥12.5" << medicine << "12.5"
+                                   << "";
+        QTest::newRow("trailing zeros") << "8.00" << medicine << "8"
+                                        << "";
+        QTest::newRow("a number cell's exponent") << "1E-2" << medicine << "0.01"
+                                                  << "";
+        QTest::newRow("usage text without price") << ""
+                                                  << "用法"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("comma as decimal point") << "12,5" << medicine << ""
+                                                << "单价“12,5”不是金额";
+        QTest::newRow("letters") << "abc" << medicine << ""
+                                 << "单价“abc”不是金额";
+        QTest::newRow("truth value") << "TRUE" << medicine << ""
+                                     << "单价“TRUE”不是金额";
+        QTest::newRow("error value") << "#VALUE!" << medicine << ""
+                                     << "单价“#VALUE!”不是金额";
+        QTest::newRow("empty cell") << "" << medicine << ""
+                                    << "单价为空";
+        QTest::newRow("negative") << "-5" << medicine << ""
+                                  << "单价不能是负数（-5）";
+        QTest::newRow("1e309") << "1e309" << medicine << ""
+                               << "单价“1e309”超出上限，须小于 1000000 元";
+    }
+    void priceMustBeAnAmount() {
+        QFETCH(QString, price);
+        QFETCH(QString, category);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        Clinic clinic;
+        const int before = clinic.count();
+        WorksheetCells cells;
+        const QStringList names = {QStringLiteral("甲"), QStringLiteral("乙"),
+                                   QStringLiteral("丙")};
+        for (int row = 1; row <= 3; ++row) {
+            cells.setText(row, 1, names[row - 1]);
+            cells.setText(row, 2, QStringLiteral("1盒"));
+            cells.setText(row, 5, row == 2 ? price : QStringLiteral("3"));
+            cells.setText(row, 8, row == 2 ? category : QStringLiteral("西成药·其他"));
+        }
+        const DrugImport import = importDrugRows(clinic.connection, clinic.recordset, cells);
+        QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
+        QCOMPARE(import.rows, 3);
+        QCOMPARE(clinic.medicines(QStringLiteral("甲 1盒")).value(0).value(3), QStringLiteral("3"));
+        QCOMPARE(clinic.medicines(QStringLiteral("丙 1盒")).value(0).value(3), QStringLiteral("3"));
+        const QList<QStringList> middle = clinic.medicines(QStringLiteral("乙 1盒"));
+        if (refusal.isEmpty()) {
+            QCOMPARE(import.inserted, 3);
+            QCOMPARE(drugImportMessage(import), QString());
+            QCOMPARE(middle.size(), 1);
+            QCOMPARE(middle[0][3], stored);
+            return;
+        }
+        QCOMPARE(import.inserted, 2);
+        QCOMPARE(clinic.count(), before + 2);
+        QVERIFY(middle.isEmpty());
+        QCOMPARE(drugImportMessage(import), QStringLiteral("1 行未能导入：\n第 2 行：") + refusal);
     }
 
     // The catalogue's name column folds A to Z and nothing else: a name that differs only in
@@ -144,6 +212,8 @@ private slots:
         cells.setText(1, 2, sheet.mid(blank + 1));
         cells.setText(2, 1, stored.left(stored.indexOf(u' ')));
         cells.setText(2, 2, stored.mid(stored.indexOf(u' ') + 1));
+        cells.setText(1, 5, QStringLiteral("2"));
+        cells.setText(2, 5, QStringLiteral("2"));
         const DrugImport import = importDrugRows(clinic.connection, clinic.recordset, cells);
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
         QCOMPARE(import.inserted, present ? 0 : 1);
@@ -170,13 +240,10 @@ private slots:
             XlsSaveResult::Saved);
         const DrugImport import = importDrugWorkbook(clinic.connection, clinic.recordset, path);
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
-        QCOMPARE(import.inserted, 2);
-        QCOMPARE(clinic.medicines(QStringLiteral("药物名称 用法用量")).size(), 1);
-        QCOMPARE(
-            clinic.medicines(QStringLiteral("O'Brien氏片 10mg 口服")),
-            QList<QStringList>({{QStringLiteral("O'Brien氏片 10mg 口服"), QStringLiteral("6.5"),
-                                 QStringLiteral("盒"), QString(), QStringLiteral("obsp"),
-                                 QStringLiteral("西成药·其他"), QString()}}));
+        // Shifted, column E holds the drawer: no row has a price.
+        QCOMPARE(import.inserted, 0);
+        QCOMPARE(drugImportMessage(import),
+                 QStringLiteral("2 行未能导入：\n第 1 行：单价“斗位”不是金额\n第 2 行：单价为空"));
     }
 
     // Rows are read up to the last used row, not the used range's row count from row 1.
@@ -186,42 +253,30 @@ private slots:
                                                      fixturePath(QStringLiteral("from_row3.xlsx")));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
         QCOMPARE(import.rows, 5);
-        for (const char *name : {"头孢克肟片 0.1g", "氯雷他定片 10mg", "奥美拉唑肠溶胶囊 20mg"})
-            QCOMPARE(clinic.medicines(QString::fromUtf8(name)).size(), 1);
+        // Rows 3 to 5 are read: they hold no price.
+        QList<int> refused;
+        for (const RefusedDrugRow &row : import.refused)
+            refused << row.row;
+        QCOMPARE(refused, (QList<int>{3, 4, 5}));
+        QCOMPARE(import.refused.value(0).reason, QStringLiteral("单价为空"));
     }
 
-    // Empty rows up to the last used row are each a row of the sheet, the medicine named by a
-    // single blank; they cost no memory or time of their own, even below a cell at the
-    // sheet's last row.
+    // Empty rows up to the last used row are read and are no medicine; they cost no memory
+    // or time of their own, even below a cell at the sheet's last row.
     void emptyRowsUpToTheLastRow_data() {
-        QTest::addColumn<QList<int>>("heldRows"); // each with A and B
-        QTest::addColumn<bool>("blankRefused");
-        QTest::addColumn<int>("inserted");
-        QTest::addColumn<int>("present");
-        QTest::addColumn<QList<int>>("refusedRows");
-        QTest::newRow("one cell at the last row")
-            << QList<int>{1048576} << false << 2 << 1048574 << QList<int>();
-        QTest::newRow("gaps between rows")
-            << QList<int>{2, 5, 6, 9} << false << 5 << 4 << QList<int>();
-        QTest::newRow("blank name refused")
-            << QList<int>{2, 5} << true << 2 << 0 << QList<int>{1, 3, 4};
+        QTest::addColumn<QList<int>>("heldRows"); // each with A, B and E
+        QTest::newRow("one cell at the last row") << QList<int>{1048576};
+        QTest::newRow("gaps between rows") << QList<int>{2, 5, 6, 9};
     }
     void emptyRowsUpToTheLastRow() {
         QFETCH(QList<int>, heldRows);
-        QFETCH(bool, blankRefused);
-        QFETCH(int, inserted);
-        QFETCH(int, present);
-        QFETCH(QList<int>, refusedRows);
         Clinic clinic;
-        if (blankRefused)
-            QVERIFY(clinic.connection.execute(
-                QStringLiteral("CREATE TRIGGER refuse_blank BEFORE INSERT ON yaopin WHEN "
-                               "NEW.yaoname = ' ' BEGIN SELECT RAISE(ABORT, 'blank'); END")));
         const int before = clinic.count();
         WorksheetCells cells;
         for (int row : heldRows) {
             cells.setText(row, 1, QStringLiteral("甘草%1").arg(row));
             cells.setText(row, 2, QStringLiteral("10g"));
+            cells.setText(row, 5, QStringLiteral("0.08"));
         }
         const qint64 memoryBefore = peakMemory();
         const DrugImport import = importDrugRows(clinic.connection, clinic.recordset, cells);
@@ -231,16 +286,11 @@ private slots:
                 QStringLiteral("peak grew by %1 MB").arg((peakMemory() - memoryBefore) >> 20)));
         QVERIFY2(import.error.isEmpty(), qPrintable(import.error));
         QCOMPARE(import.rows, heldRows.last());
-        QCOMPARE(import.inserted, inserted);
-        QCOMPARE(import.present, present);
-        QList<int> refused;
-        for (const RefusedDrugRow &row : import.refused) {
-            QCOMPARE(row.reason, QStringLiteral("数据库拒绝：blank"));
-            refused << row.row;
-        }
-        QCOMPARE(refused, refusedRows);
-        QCOMPARE(clinic.count(), before + inserted);
-        QCOMPARE(clinic.medicines(QStringLiteral(" ")).size(), blankRefused ? 0 : 1);
+        QCOMPARE(import.inserted, heldRows.size());
+        QCOMPARE(import.present, 0);
+        QVERIFY(import.refused.isEmpty());
+        QCOMPARE(clinic.count(), before + heldRows.size());
+        QCOMPARE(clinic.medicines(QStringLiteral(" ")).size(), 0);
         for (int row : heldRows)
             QCOMPARE(clinic.medicines(QStringLiteral("甘草%1 10g").arg(row)).size(), 1);
     }
@@ -254,9 +304,14 @@ private slots:
         QCOMPARE(import.inserted, 2);
         QCOMPARE(clinic.count(), before + 2);
         QCOMPARE(import.refused.size(), 1);
-        QCOMPARE(drugImportMessage(import),
-                 QStringLiteral("1 行未能导入：\n第 2 行：药物名称超过 255 个字符"));
+        QCOMPARE(drugImportMessage(import), QStringLiteral("1 行未能导入：\n第 2 行：单价为空"));
         QCOMPARE(clinic.medicines(QStringLiteral("葡萄糖注射液 250ml")).size(), 1);
+        // With a price, the long name is what the catalogue refuses.
+        WorksheetCells cells;
+        cells.setText(1, 1, QString(300, u'长'));
+        cells.setText(1, 5, QStringLiteral("1"));
+        QCOMPARE(drugImportMessage(importDrugRows(clinic.connection, clinic.recordset, cells)),
+                 QStringLiteral("1 行未能导入：\n第 1 行：药物名称超过 255 个字符"));
     }
 
     void unreadableFileChangesNothing_data() {
@@ -306,6 +361,7 @@ private slots:
         for (int row = 1; row <= rows; ++row) {
             cells.setText(row, 1, QStringLiteral("导入药%1").arg(row));
             cells.setText(row, 2, QStringLiteral("10mg"));
+            cells.setText(row, 5, QStringLiteral("1.5"));
         }
         const int before = clinic.count();
         DrugImport import;

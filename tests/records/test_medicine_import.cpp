@@ -26,23 +26,25 @@ private slots:
     }
 
     // The grid is refilled from the catalogue by the search box: the new rows show, the
-    // sheet's rows that were present do not show twice, and nothing is said.
+    // sheet's rows that were present do not show twice; the title row, whose price is no
+    // amount, is named.
     void importedRowsShowInTheGrid() {
         MedicineCatalogue c;
         QVERIFY(c.ready);
         c.f.dialogs.fileAnswers << fixturePath(QStringLiteral("import_rows.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
-        QVERIFY(c.f.dialogs.messages.isEmpty());
+        QCOMPARE(c.f.dialogs.texts(),
+                 QStringList{QStringLiteral("1 行未能导入：\n第 1 行：单价“单价”不是金额")});
         const QStringList shown = c.shownNames();
         QCOMPARE(shown, c.storedNames());
         QCOMPARE(shown.count(QStringLiteral("阿莫西林胶囊 0.25g×24粒")), 1);
-        QVERIFY(shown.contains(QStringLiteral("药品名称 规格")));
+        QVERIFY(!shown.contains(QStringLiteral("药品名称 规格")));
         QVERIFY(shown.contains(QStringLiteral("板蓝根颗粒 ")));
         QCOMPARE(c.w->超级列表框1->selectedRow(), -1);
     }
 
-    // What the export wrote comes back with the import's layout: the title row becomes a
-    // medicine and the usage joins the name.
+    // What the export wrote comes back with the import's layout: the usage joins the name
+    // and column E holds the drawer, so no row has a price and nothing is added.
     void ownExportComesBackShifted() {
         MedicineCatalogue c({{"甘草", "", "g", "0.08", "C4", "中药"},
                              {"维生素C片 100mg", "口服", "瓶", "2", "E1", "西成药·维生素激素"}});
@@ -52,17 +54,12 @@ private slots:
         c.f.dialogs.fileAnswers << file << file;
         QTest::mouseClick(c.w->按钮_导出, Qt::LeftButton);
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
-        QCOMPARE(c.f.dialogs.texts(), QStringList{QStringLiteral("导出完毕")});
-        const CatalogueRows stored = c.storedRows();
-        QCOMPARE(stored.size(), 5);
-        QCOMPARE(stored[2],
-                 QStringList({QStringLiteral("药物名称 用法用量"), QStringLiteral("单价"),
-                              QStringLiteral("单位"), QStringLiteral("斗位"),
-                              QStringLiteral("拼音"), QStringLiteral("分类"), QString()}));
-        QCOMPARE(stored[3], QStringList({QStringLiteral("甘草 "), QStringLiteral("0.08"),
-                                         QStringLiteral("g"), QStringLiteral("C4"),
-                                         QStringLiteral("gc"), QStringLiteral("中药"), QString()}));
-        QCOMPARE(stored[4][0], QStringLiteral("维生素C片 100mg 口服"));
+        QCOMPARE(
+            c.f.dialogs.texts(),
+            (QStringList{QStringLiteral("导出完毕"),
+                         QStringLiteral("3 行未能导入：\n第 1 行：单价“斗位”不是金额\n"
+                                        "第 2 行：单价“C4”不是金额\n第 3 行：单价“E1”不是金额")}));
+        QCOMPARE(c.storedRows().size(), 2);
     }
 
     // A file that cannot be read is named with its reason; the grid keeps what it showed.
@@ -93,7 +90,7 @@ private slots:
         c.f.dialogs.fileAnswers << fixturePath(QStringLiteral("long_name.xlsx"));
         QTest::mouseClick(c.w->按钮_导入, Qt::LeftButton);
         QCOMPARE(c.f.dialogs.texts(),
-                 QStringList{QStringLiteral("1 行未能导入：\n第 2 行：药物名称超过 255 个字符")});
+                 QStringList{QStringLiteral("1 行未能导入：\n第 2 行：单价为空")});
         QVERIFY(c.shownNames().contains(QStringLiteral("维生素C片 100mg")));
         QVERIFY(c.shownNames().contains(QStringLiteral("葡萄糖注射液 250ml")));
     }

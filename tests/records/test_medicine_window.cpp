@@ -417,6 +417,94 @@ private slots:
         QCOMPARE(c.w->组合框_fenlei->currentText(), QStringLiteral("西成药·维生素激素"));
     }
 
+    // The price field takes one non-negative amount below a million yuan, stored as its plain
+    // text; anything else is refused naming the field, nothing stored, the fields kept.
+    void priceMustBeAnAmount_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message"); // empty: stored
+        const QString medicine = QStringLiteral("西成药·维生素激素");
+        QTest::newRow("thousands") << "按钮_添加"
+                                   << "1,200" << medicine << "1200"
+                                   << "";
+        QTest::newRow("full-width") << "按钮_添加"
+                                    << "１２.５" << medicine << "12.5"
+                                    << "";
+        QTest::newRow("yuan sign") << "按钮_添加"
+                                   << "￥12.5" << medicine << "12.5"
+                                   << "";
+        QTest::newRow("元 and blanks") << "按钮_修改"
+                                       << " 8.00 元 " << medicine << "8"
+                                       << "";
+        QTest::newRow("exponent") << "按钮_添加"
+                                  << "1e2" << medicine << "100"
+                                  << "";
+        QTest::newRow("to the cent") << "按钮_修改"
+                                     << "999999.99" << medicine << "999999.99"
+                                     << "";
+        QTest::newRow("usage text without price") << "按钮_添加"
+                                                  << ""
+                                                  << "用法"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("comma as decimal point") << "按钮_添加"
+                                                << "12,5" << medicine << ""
+                                                << "单价“12,5”不是金额";
+        QTest::newRow("letters") << "按钮_修改"
+                                 << "abc" << medicine << ""
+                                 << "单价“abc”不是金额";
+        QTest::newRow("empty") << "按钮_添加"
+                               << "" << medicine << ""
+                               << "单价为空";
+        QTest::newRow("negative") << "按钮_添加"
+                                  << "-5" << medicine << ""
+                                  << "单价不能是负数（-5）";
+        QTest::newRow("negative, modify") << "按钮_修改"
+                                          << "-5" << medicine << ""
+                                          << "单价不能是负数（-5）";
+        QTest::newRow("1e309") << "按钮_添加"
+                               << "1e309" << medicine << ""
+                               << "单价“1e309”超出上限，须小于 1000000 元";
+        QTest::newRow("a million") << "按钮_修改"
+                                   << "1000000" << medicine << ""
+                                   << "单价“1000000”超出上限，须小于 1000000 元";
+    }
+    void priceMustBeAnAmount() {
+        QFETCH(QString, button);
+        QFETCH(QString, price);
+        QFETCH(QString, category);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        CatalogueRows rows = kSmallCatalogue;
+        rows.append({"碘伏 100ml", "外用", "瓶", "4", "E2", "西成药·外用"});
+        MedicineCatalogue c(rows);
+        QVERIFY(c.ready);
+        const bool modify = button == QStringLiteral("按钮_修改");
+        if (modify) {
+            QVERIFY(c.clickRow(QStringLiteral("碘伏 100ml")));
+        } else {
+            TypeText(c.w->编辑框_name, QStringLiteral("新药"));
+            TypeText(c.w->编辑框_liang, QStringLiteral("1盒"));
+        }
+        c.w->组合框_fenlei->setCurrentText(category);
+        ReplaceText(c.w->编辑框_danjia, price);
+        QTest::mouseClick(c.w->findChild<QPushButton *>(button), Qt::LeftButton);
+
+        QCOMPARE(c.f.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        const CatalogueRows after = c.storedRows();
+        QCOMPARE(after.size(), rows.size() + (modify || !message.isEmpty() ? 0 : 1));
+        if (!message.isEmpty()) {
+            QCOMPARE(after.last()[3], QStringLiteral("4"));
+            QCOMPARE(c.w->编辑框_danjia->text(), price);
+            return;
+        }
+        QCOMPARE(after.last()[0],
+                 modify ? QStringLiteral("碘伏 100ml") : QStringLiteral("新药 1盒"));
+        QCOMPARE(after.last()[3], stored);
+    }
+
     // The reload after an add lists by the search box only, whatever radio button is checked.
     void addReloadsByTheSearchBoxOnly() {
         MedicineCatalogue c;
@@ -424,6 +512,7 @@ private slots:
         QTest::mouseClick(c.w->单选框_用法, Qt::LeftButton);
         QCOMPARE(c.shownNames().size(), 1);
         TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
+        TypeText(c.w->编辑框_danjia, QStringLiteral("4"));
         QTest::mouseClick(c.w->按钮_添加, Qt::LeftButton);
         QCOMPARE(c.shownNames().size(), kSmallCatalogue.size() + 1);
     }
@@ -675,6 +764,7 @@ private slots:
         QVERIFY(c.ready);
         TypeText(c.w->编辑框_name, QStringLiteral("碘伏"));
         TypeText(c.w->编辑框_liang, QStringLiteral("100ml"));
+        TypeText(c.w->编辑框_danjia, QStringLiteral("4"));
         QTest::mouseClick(c.w->按钮_添加, Qt::LeftButton);
         auto *desk = c.f.main.switchToWorkWindow(WorkWindowKind::Prescription);
         ClinicFixture::settle();

@@ -119,11 +119,18 @@ void TestSalesStatistics::dayWalk_data() {
     QTest::newRow("a stored single-precision tail rounds to its cents")
         << QStringList{"2024-03-01|2.6999998", "2024-03-01|0.005"} << QStringList{"2024-03-01"}
         << QStringList{"2.71"} << qint64(3) << "门诊数：2 次, 总金额：2.71 元。人均消费：1.36 元。";
-    QTest::newRow("read as the desk reads a number: blanks, sign, exponent, trailing text")
+    QTest::newRow("read as the desk reads an amount: blanks, exponent, leading zeros")
         << QStringList{"2024-03-01|  1.5e2", "2024-03-01|-0.5", "2024-03-01|+12.345元",
                        "2024-03-01|元12", "2024-03-01|007.10"}
-        << QStringList{"2024-03-01"} << QStringList{"168.95"} << qint64(201)
-        << "门诊数：5 次, 总金额：168.95 元。人均消费：33.79 元。";
+        << QStringList{"2024-03-01"} << QStringList{"157.1"} << qint64(188)
+        << "门诊数：5 次, 总金额：157.1 元。人均消费：78.55 元。"
+           "另有 3 次就诊的总价不是金额，未计入。";
+    // A stored total that is no amount is neither 0 nor a fragment: it is said.
+    QTest::newRow("totals that are no amount are said")
+        << QStringList{"2024-03-01|12", "2024-03-01|abc", "2024-03-02|100000002004087734272",
+                       "2024-03-02|-5"}
+        << QStringList{"2024-03-01", "2024-03-02"} << QStringList{"12", "0"} << qint64(14)
+        << "门诊数：4 次, 总金额：12 元。人均消费：12 元。另有 3 次就诊的总价不是金额，未计入。";
     QTest::newRow("dates are compared as texts")
         << QStringList{"2024-3-1|1", "2024-03-01|2"} << QStringList{"2024-3-1", "2024-03-01"}
         << QStringList{"1", "2"} << qint64(2) << "门诊数：2 次, 总金额：3 元。人均消费：1.5 元。";
@@ -264,9 +271,12 @@ void TestSalesStatistics::tally_data() {
     QTest::newRow("no digits: empty quantity, amount 0")
         << "\r\n复方甘草片 大瓶×\r\n"
         << catalogue << QStringList{"复方甘草片||×|3.2|0"};
-    QTest::newRow("amount rounded to cents, half away from zero")
+    QTest::newRow("price read to the cent as the desk bills it, then multiplied")
         << "\r\n维生素C片 0.1g×3片\r\n"
-        << QStringList{"维生素C片=0.125"} << QStringList{"维生素C片|3|片|0.125|0.38"};
+        << QStringList{"维生素C片=0.125"} << QStringList{"维生素C片|3|片|0.125|0.39"};
+    QTest::newRow("a price that is no amount gives no amount")
+        << "\r\n维生素C片 0.1g×3片\r\n"
+        << QStringList{"维生素C片=面议"} << QStringList{"维生素C片|3|片|面议|"};
 }
 
 void TestSalesStatistics::tally() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Date numbers by which the visit lists compare date texts.
 #include "clinic/util/date_number.h"
+#include "clinic/util/date_text.h"
 
 #include <QTest>
 
@@ -95,6 +96,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, calendarDay);
         QCOMPARE(IsCalendarDay(text), calendarDay);
+    }
+
+    // Each day as the desk writes it (two-digit month and day) and as the calendar pickers
+    // write it (no leading zeros), over a leap year and a common one.
+    void everyDayInBothFormsIsACalendarDay() {
+        for (QDate day(2024, 1, 1); day <= QDate(2025, 12, 31); day = day.addDays(1)) {
+            const QString desk = 时间_到文本(QDateTime(day, QTime(9, 5)), 1, 1);
+            const QString picked =
+                QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
+            QVERIFY2(IsCalendarDay(desk), qPrintable(desk));
+            QVERIFY2(IsCalendarDay(picked), qPrintable(picked));
+        }
     }
 };
 

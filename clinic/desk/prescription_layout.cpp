@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 
 namespace {
@@ -13,6 +14,9 @@ namespace {
 const QSizeF kA5Mm(148, 210);
 constexpr int kLeft = 90;
 constexpr int kFooterRuleY = 1800;
+// The card has no footer: its text may run down to 196 mm, a page number below it.
+constexpr int kCardBottomY = 1960;
+constexpr int kCardPageNumberY = 2000;
 const QString kYahei = QStringLiteral("微软雅黑");
 const QString kSong = QStringLiteral("新宋体");
 const QString kRule = QString(32, QChar(0x2014));
@@ -128,88 +132,8 @@ void printSheetHeading(Printer &printer, const DeskPrintTexts &desk) {
     endFieldLine(printer);
 }
 
-// The rule closing the page, the staff, the fees and, on a printout of several pages, the
-// page's number.
-void printFooter(Printer &printer, const DeskPrintTexts &desk, qsizetype page, qsizetype pages) {
-    useFont(printer, kSong, 11);
-    printer.setPosition(kLeft, kFooterRuleY);
-    printer.printLine(kRule);
-
-    useFont(printer, kSong, 8);
-    printer.setPosition(kLeft);
-    printer.printLine(QStringLiteral("医生：") + desk.doctor + QStringLiteral("   配药：") +
-                      desk.dispenser + QStringLiteral("   复核：") + desk.checker);
-    useFont(printer, kSong, 8);
-    printer.setPosition(kLeft);
-    printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
-                      desk.otherFees + QStringLiteral("   合计：") + desk.total);
-    if (pages > 1) {
-        const QString pageNumber = QStringLiteral("第%1页/共%2页").arg(page + 1).arg(pages);
-        useFont(printer, kSong, 8);
-        printer.setPosition(CentredX(printer, pageNumber));
-        printer.printLine(pageNumber);
-    }
-}
-
-} // namespace
-
-int CentredX(const Printer &printer, const QString &text) {
-    const double bytes = double(Gbk::byteLength(text));
-    const double halfWidth = bytes * printer.font().size * kMmPerBytePoint / 2.0;
-    return 10 * int(std::trunc(kHalfPageMm - halfWidth));
-}
-
-bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
-    beginA5(printer, desk, QStringLiteral("处方笺"));
-    printSheetHeading(printer, desk);
-    // Every page has the room the first one has between its heading and the footer's rule.
-    const int linesPerPage =
-        std::max(1, int((kFooterRuleY - printer.positionY()) / printer.lineHeight()));
-    const QList<QStringList> pages = PrescriptionPages(desk.prescription, linesPerPage);
-    for (qsizetype page = 0; page < pages.size(); ++page) {
-        if (page > 0) {
-            printer.newPage();
-            printSheetHeading(printer, desk);
-        }
-        useFont(printer, kSong, 11);
-        printer.setPosition(kLeft);
-        printer.print(pages[page].join(QStringLiteral("\r\n")));
-        printFooter(printer, desk, page, pages.size());
-    }
-    return printer.endJob();
-}
-
-QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage) {
-    // An entry is a run of lines ended by an empty line, which only parts it from the next.
-    QList<QStringList> entries;
-    bool entryEnded = true;
-    for (const QString &line : prescription.split(QStringLiteral("\r\n"))) {
-        if (entryEnded)
-            entries.append(QStringList());
-        entries.last().append(line);
-        entryEnded = line.isEmpty();
-    }
-
-    QList<QStringList> pages{{}};
-    for (const QStringList &entry : entries) {
-        const qsizetype printed = entry.size() - (entry.last().isEmpty() ? 1 : 0);
-        if (!pages.last().isEmpty() && pages.last().size() + printed > linesPerPage)
-            pages.append(QStringList());
-        for (const QString &line : entry) {
-            if (pages.last().size() == linesPerPage) {
-                // The end of the page parts the entries already: an empty line opens no page.
-                if (line.isEmpty())
-                    continue;
-                pages.append(QStringList());
-            }
-            pages.last().append(line);
-        }
-    }
-    return pages;
-}
-
-bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
-    beginA5(printer, desk, QStringLiteral("输液注射卡"));
+// The card down to the rule below the particulars and the empty line under it.
+void printCardHeading(Printer &printer, const DeskPrintTexts &desk) {
     printNumber(printer, desk.number);
 
     useSize(printer, 8);
@@ -247,9 +171,118 @@ bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
     printer.print(kRule);
     useFont(printer, kSong, 11);
     endFieldLine(printer);
+}
 
+// "第N页/共M页" centred on the line at the position, on a printout of several pages only.
+void printPageNumber(Printer &printer, qsizetype page, qsizetype pages,
+                     std::optional<int> y = std::nullopt) {
+    if (pages < 2)
+        return;
+    const QString pageNumber = QStringLiteral("第%1页/共%2页").arg(page + 1).arg(pages);
+    useFont(printer, kSong, 8);
+    printer.setPosition(CentredX(printer, pageNumber), y);
+    printer.printLine(pageNumber);
+}
+
+// The rule closing the page, the staff, the fees and, on a printout of several pages, the
+// page's number.
+void printFooter(Printer &printer, const DeskPrintTexts &desk, qsizetype page, qsizetype pages) {
     useFont(printer, kSong, 11);
+    printer.setPosition(kLeft, kFooterRuleY);
+    printer.printLine(kRule);
+
+    useFont(printer, kSong, 8);
     printer.setPosition(kLeft);
-    printer.print(desk.cardText);
+    printer.printLine(QStringLiteral("医生：") + desk.doctor + QStringLiteral("   配药：") +
+                      desk.dispenser + QStringLiteral("   复核：") + desk.checker);
+    useFont(printer, kSong, 8);
+    printer.setPosition(kLeft);
+    printer.printLine(QStringLiteral("药费：") + desk.drugFee + QStringLiteral("   其他：") +
+                      desk.otherFees + QStringLiteral("   合计：") + desk.total);
+    printPageNumber(printer, page, pages);
+}
+
+// What tells a printout's pages apart: the heading above the text, repeated on every page,
+// the lowest y its text may reach and what closes each page.
+struct PagedLayout {
+    QString kind;
+    std::function<void()> heading;
+    int textBottomY = 0;
+    std::function<void(qsizetype page, qsizetype pages)> footer;
+};
+
+// One job: the text under the heading in the sheet's face, continued on further pages of
+// the same heading as long as it takes.
+bool printPaged(Printer &printer, const DeskPrintTexts &desk, const QString &text,
+                const PagedLayout &layout) {
+    beginA5(printer, desk, layout.kind);
+    layout.heading();
+    // Every page has the room the first one has between its heading and the text's bottom.
+    const int linesPerPage =
+        std::max(1, int((layout.textBottomY - printer.positionY()) / printer.lineHeight()));
+    const QList<QStringList> pages = PrescriptionPages(text, linesPerPage);
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        if (page > 0) {
+            printer.newPage();
+            layout.heading();
+        }
+        useFont(printer, kSong, 11);
+        printer.setPosition(kLeft);
+        printer.print(pages[page].join(QStringLiteral("\r\n")));
+        layout.footer(page, pages.size());
+    }
     return printer.endJob();
+}
+
+} // namespace
+
+int CentredX(const Printer &printer, const QString &text) {
+    const double bytes = double(Gbk::byteLength(text));
+    const double halfWidth = bytes * printer.font().size * kMmPerBytePoint / 2.0;
+    return 10 * int(std::trunc(kHalfPageMm - halfWidth));
+}
+
+bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk) {
+    return printPaged(
+        printer, desk, desk.prescription,
+        {QStringLiteral("处方笺"), [&] { printSheetHeading(printer, desk); }, kFooterRuleY,
+         [&](qsizetype page, qsizetype pages) { printFooter(printer, desk, page, pages); }});
+}
+
+QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage) {
+    // An entry is a run of lines ended by an empty line, which only parts it from the next.
+    QList<QStringList> entries;
+    bool entryEnded = true;
+    for (const QString &line : prescription.split(QStringLiteral("\r\n"))) {
+        if (entryEnded)
+            entries.append(QStringList());
+        entries.last().append(line);
+        entryEnded = line.isEmpty();
+    }
+
+    QList<QStringList> pages{{}};
+    for (const QStringList &entry : entries) {
+        const qsizetype printed = entry.size() - (entry.last().isEmpty() ? 1 : 0);
+        if (!pages.last().isEmpty() && pages.last().size() + printed > linesPerPage)
+            pages.append(QStringList());
+        for (const QString &line : entry) {
+            if (pages.last().size() == linesPerPage) {
+                // The end of the page parts the entries already: an empty line opens no page.
+                if (line.isEmpty())
+                    continue;
+                pages.append(QStringList());
+            }
+            pages.last().append(line);
+        }
+    }
+    return pages;
+}
+
+bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk) {
+    return printPaged(printer, desk, desk.cardText,
+                      {QStringLiteral("输液注射卡"), [&] { printCardHeading(printer, desk); },
+                       kCardBottomY,
+                       [&](qsizetype page, qsizetype pages) {
+                           printPageNumber(printer, page, pages, kCardPageNumberY);
+                       }});
 }

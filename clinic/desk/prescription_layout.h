@@ -38,12 +38,14 @@ struct DeskPrintTexts {
 int CentredX(const Printer &printer, const QString &text);
 
 // One job each: begin on A5 portrait, print the layout, end. False when no sheet came out.
-// A prescription longer than the room above the footer continues on further A5 pages, each
-// under the same heading; the footer closes the last page.
+// A text longer than its page continues on further A5 pages, each under the same heading
+// and, when there are several, numbered "第N页/共M页".
+// The sheet: the prescription above the footer of staff and fees, which closes every page.
 bool PrintPrescriptionJob(Printer &printer, const DeskPrintTexts &desk);
-// The lines of a prescription text (CR LF between lines) in pages of at most linesPerPage:
-// an entry (lines up to an empty one) that does not fit the rest of a page starts the next,
-// only an entry longer than a page is split, and an empty line that would open a page is
-// left out.
-QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage);
+// The card: the card text down to the foot of the page.
 bool PrintInfusionCardJob(Printer &printer, const DeskPrintTexts &desk);
+// The lines of a prescription or card text (CR LF between lines) in pages of at most
+// linesPerPage: an entry (lines up to an empty one) that does not fit the rest of a page
+// starts the next, only an entry longer than a page is split, and an empty line that would
+// open a page is left out.
+QList<QStringList> PrescriptionPages(const QString &prescription, int linesPerPage);

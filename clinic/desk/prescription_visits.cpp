@@ -7,6 +7,7 @@
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/app_globals.h"
 #include "clinic/ui/report_list.h"
+#include "clinic/util/date_number.h"
 #include "clinic/util/date_text.h"
 #include "clinic/util/delay_with_messages.h"
 #include "clinic/util/flash_window_frame.h"
@@ -68,9 +69,22 @@ void PrescriptionWindow::showVisitStored(VisitStore::Outcome outcome, qint64 ear
     }
 }
 
+bool PrescriptionWindow::requireVisitDate() {
+    const QString date = 编辑框_日期->text();
+    if (!requireEntered(date, QStringLiteral("请输入日期")))
+        return false;
+    if (IsCalendarDay(date))
+        return true;
+    Dialogs::information(
+        this,
+        QStringLiteral("日期“%1”不是有效的日期，请按“年-月-日”填写，例如 2026-03-07").arg(date));
+    return false;
+}
+
 void PrescriptionWindow::SaveVisit() {
     if (!requireEntered(编辑框_姓名->text(), QStringLiteral("请输入人名")) ||
-        !requireEntered(编辑框_处方->toPlainText(), QStringLiteral("请输入处方")))
+        !requireEntered(编辑框_处方->toPlainText(), QStringLiteral("请输入处方")) ||
+        !requireVisitDate())
         return;
     const qint64 earlier = m_formVisitId;
     showVisitStored(m_visitStore.save(m_formVisitId, visitForm()), earlier,
@@ -84,6 +98,8 @@ void PrescriptionWindow::SettleVisit() {
         Dialogs::information(this, QStringLiteral("手机号错误"));
         return;
     }
+    if (!requireVisitDate())
+        return;
     // Without billed medicines there is no amount to store, and a stored one stays.
     if (超级列表框_结算->rowCount() == 0) {
         Dialogs::information(this, QStringLiteral("结算清单为空，请先选药划价"));
@@ -99,6 +115,8 @@ void PrescriptionWindow::UndoSettlement() {
         Dialogs::information(this, QStringLiteral("请选择一名患者"));
         return;
     }
+    if (!requireVisitDate())
+        return;
     showVisitStored(m_visitStore.undoSettlement(m_formVisitId, visitForm()), m_formVisitId,
                     QStringLiteral("撤销结算失败"));
 }

@@ -70,6 +70,9 @@ public:
     bool requireEntered(const QString &text, const QString &message, const QString &title = {});
     // "请输入人名" and "请输入姓别", in that order.
     bool requireNameAndSex();
+    // A visit is stored only on a day of the calendar written as the date searches read it:
+    // "请输入日期" for an empty date box, a message naming the box for any other text.
+    bool requireVisitDate();
 
     // Visit list (prescription_visit_list.cpp): refills 超级列表框_门诊日志 with every visit,
     // newest first, and selects the row of the visit the form holds.

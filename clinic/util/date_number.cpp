@@ -2,6 +2,10 @@
 // Date numbers: how the visit lists compare date texts.
 #include "clinic/util/date_number.h"
 
+#include <QDate>
+#include <QList>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -59,6 +63,21 @@ qint64 DateNumber(QStringView text) {
         number = saturatingAdd(saturatingMultiply(number, 10), c.unicode() - u'0');
     }
     return number;
+}
+
+bool IsCalendarDay(QStringView text) {
+    const QList<QStringView> parts = text.split(u'-');
+    if (parts.size() != 3)
+        return false;
+    const qsizetype maxDigits[] = {4, 2, 2};
+    const qsizetype minDigits[] = {4, 1, 1};
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QStringView part = parts[i];
+        if (part.size() < minDigits[i] || part.size() > maxDigits[i] ||
+            !std::all_of(part.begin(), part.end(), isDigit))
+            return false;
+    }
+    return QDate(parts[0].toInt(), parts[1].toInt(), parts[2].toInt()).isValid();
 }
 
 bool EndDateNumberBeforeStart(QStringView start, QStringView end) {

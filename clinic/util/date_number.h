@@ -10,5 +10,9 @@
 // 0 when it has none. Values too large for the type are held at its maximum.
 qint64 DateNumber(QStringView text);
 
+// Whether the text is a day of the calendar written as DateNumber() reads a date: a year of
+// four digits, a month and a day of one or two, joined by "-" ("2026-3-7", "2026-03-07").
+bool IsCalendarDay(QStringView text);
+
 // Whether a range of dates ends before it starts, the two texts compared by DateNumber().
 bool EndDateNumberBeforeStart(QStringView start, QStringView end);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Date numbers by which the visit lists compare date texts.
 #include "clinic/util/date_number.h"
+#include "clinic/util/date_text.h"
 
 #include <QTest>
 
@@ -58,6 +59,55 @@ private slots:
         QFETCH(QString, end);
         QFETCH(bool, before);
         QCOMPARE(EndDateNumberBeforeStart(start, end), before);
+    }
+
+    // A visit date must be a day of the calendar in the form the date number reads, so that
+    // every date search finds the visit.
+    void calendarDay_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("calendarDay");
+        QTest::newRow("desk's form, two digits") << "2026-03-07" << true;
+        QTest::newRow("picked form, no leading zeros") << "2026-3-7" << true;
+        QTest::newRow("two-digit month, one-digit day") << "2026-12-1" << true;
+        QTest::newRow("leap day of a leap year") << "2024-2-29" << true;
+        QTest::newRow("last day of the year") << "2026-12-31" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("30 February") << "2026-02-30" << false;
+        QTest::newRow("29 February of a common year") << "2026-2-29" << false;
+        QTest::newRow("29 February of 1900") << "1900-02-29" << false;
+        QTest::newRow("31 April") << "2026-04-31" << false;
+        QTest::newRow("month 13") << "2026-13-01" << false;
+        QTest::newRow("month 0") << "2026-00-10" << false;
+        QTest::newRow("day 0") << "2026-03-00" << false;
+        QTest::newRow("slashes") << "2026/03/07" << false;
+        QTest::newRow("Chinese units") << "2026年3月7日" << false;
+        QTest::newRow("trailing blank") << "2026-03-07 " << false;
+        QTest::newRow("leading blank") << " 2026-03-07" << false;
+        QTest::newRow("with a time") << "2026-03-07 08:30" << false;
+        QTest::newRow("two parts") << "2026-03" << false;
+        QTest::newRow("digits only") << "20260307" << false;
+        QTest::newRow("two-digit year") << "26-3-7" << false;
+        QTest::newRow("three-digit day") << "2026-03-007" << false;
+        QTest::newRow("full-width digits") << "２０２６-３-７" << false;
+        QTest::newRow("long digit run") << "2018-5-99999999999999999999" << false;
+        QTest::newRow("no digits") << "昨天" << false;
+    }
+    void calendarDay() {
+        QFETCH(QString, text);
+        QFETCH(bool, calendarDay);
+        QCOMPARE(IsCalendarDay(text), calendarDay);
+    }
+
+    // Each day as the desk writes it (two-digit month and day) and as the calendar pickers
+    // write it (no leading zeros), over a leap year and a common one.
+    void everyDayInBothFormsIsACalendarDay() {
+        for (QDate day(2024, 1, 1); day <= QDate(2025, 12, 31); day = day.addDays(1)) {
+            const QString desk = 时间_到文本(QDateTime(day, QTime(9, 5)), 1, 1);
+            const QString picked =
+                QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
+            QVERIFY2(IsCalendarDay(desk), qPrintable(desk));
+            QVERIFY2(IsCalendarDay(picked), qPrintable(picked));
+        }
     }
 };
 

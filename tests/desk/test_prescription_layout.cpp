@@ -3,6 +3,7 @@
 #include "clinic/platform/recording_printer.h"
 #include "tests/support/filled_print_texts.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -269,6 +270,87 @@ private slots:
         QCOMPARE(printer.font().face, kSong);
         QCOMPARE(printer.font().size, 11);
         QCOMPARE(printer.font().bold, false);
+    }
+
+    // A card longer than its page goes on over further pages, each under the card's whole
+    // heading and with its number; no line of the card text is lost.
+    void longCardContinuesOnFurtherPages_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("afterOralEntry"); // the card text then opens with an empty line
+        QTest::addColumn<int>("pages");
+        QTest::newRow("14 entries") << 14 << false << 2;
+        QTest::newRow("14 entries after an oral one") << 14 << true << 2;
+        QTest::newRow("20 entries") << 20 << false << 3;
+    }
+    void longCardContinuesOnFurtherPages() {
+        QFETCH(int, entries);
+        QFETCH(bool, afterOralEntry);
+        QFETCH(int, pages);
+        QStringList lines;
+        if (afterOralEntry)
+            lines << QString();
+        for (int i = 1; i <= entries; ++i)
+            lines << QStringLiteral("注射液%1 250ml").arg(i)
+                  << QStringLiteral("   用法：静脉滴注 每日一次") << QString();
+        lines.removeLast();
+        DeskPrintTexts desk = filledDesk();
+        desk.cardText = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        RecordingPrinter printer;
+        PrintInfusionCardJob(printer, desk);
+        const QStringList &ops = printer.operations;
+
+        QCOMPARE(ops.count(QStringLiteral("end")), 1);
+        QCOMPARE(ops.last(), QStringLiteral("end"));
+        QVERIFY(ops.first().startsWith(QStringLiteral("begin 148x210 输液注射卡")));
+        QList<QStringList> sheets{{}};
+        for (const QString &operation : ops.mid(1)) {
+            if (operation == QStringLiteral("page"))
+                sheets.append(QStringList());
+            else
+                sheets.last().append(operation);
+        }
+        QCOMPARE(sheets.size(), pages);
+
+        // A page's card text is the first text printed after the rule under the heading.
+        const auto bodyAt = [](const QStringList &sheet) {
+            const qsizetype rule = sheet.indexOf(QStringLiteral("print ") + kRule);
+            for (qsizetype i = rule < 0 ? sheet.size() : rule + 1; i < sheet.size(); ++i) {
+                if (sheet[i].startsWith(QStringLiteral("print")))
+                    return i;
+            }
+            return qsizetype(-1);
+        };
+        const QStringList heading = sheets[0].mid(0, bodyAt(sheets[0]));
+        QVERIFY(heading.contains(QStringLiteral("line 编号：20260370012")));
+        QVERIFY(heading.contains(QStringLiteral("line 输液注射卡")));
+        QVERIFY(heading.contains(QStringLiteral("print 张三")));
+
+        QStringList printed;
+        for (qsizetype page = 0; page < sheets.size(); ++page) {
+            const QStringList &sheet = sheets[page];
+            const qsizetype body = bodyAt(sheet);
+            QVERIFY(body > 0);
+            QCOMPARE(sheet.mid(0, body), heading);
+            QCOMPARE(sheet.filter(QStringLiteral("页/共")),
+                     QStringList{QStringLiteral("line 第%1页/共%2页").arg(page + 1).arg(pages)});
+            const QStringList pageLines = sheet[body].mid(6).split(QStringLiteral("\r\n"));
+            // Entries stay whole: a page's text ends with a usage line, not a medicine.
+            const QStringList filled = pageLines.filter(QRegularExpression(QStringLiteral(".")));
+            QVERIFY2(!filled.isEmpty() && filled.last().contains(QStringLiteral("用法：")),
+                     qPrintable(sheet[body]));
+            printed << filled;
+        }
+        // Every line of the card once, in its order.
+        QCOMPARE(printed, lines.filter(QRegularExpression(QStringLiteral("."))));
+    }
+
+    // A card that fits its page carries no page number.
+    void shortCardHasNoPageNumber() {
+        RecordingPrinter printer;
+        PrintInfusionCardJob(printer, filledDesk());
+        for (const QString &operation : printer.operations)
+            QVERIFY2(!operation.contains(QStringLiteral("页/共")), qPrintable(operation));
+        QCOMPARE(printer.operations.count(QStringLiteral("page")), 0);
     }
 
     // The number line sets no face: it prints in whatever face the last printout left.

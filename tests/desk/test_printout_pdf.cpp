@@ -5,6 +5,7 @@
 #include "tests/support/pdf_reader.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,21 +63,40 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("张三")));
     }
 
-    // Forty lines of prescription run past the footer of one A5 page: they go on over
-    // further pages, each under the heading with the patient and above the footer with the
-    // page's number.
-    void longPrescriptionContinuesOnFurtherPages() {
+    // A long prescription runs past the footer of one A5 page and a long card past the
+    // bottom of its page: they go on over further pages, each under the heading with the
+    // patient and with the page's number, the sheet's above the footer.
+    void longPrintoutContinuesOnFurtherPages_data() {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<QString>("onEveryPage");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("sheet, 20 medicines") << false << QStringLiteral("医生") << 20;
+        QTest::newRow("card, 14 infusions") << true << QStringLiteral("过敏史") << 14;
+    }
+    void longPrintoutContinuesOnFurtherPages() {
+        QFETCH(bool, card);
+        QFETCH(QString, onEveryPage);
+        QFETCH(int, entries);
         DeskPrintTexts desk = filledDesk();
         QStringList lines;
-        for (int i = 1; i <= 20; ++i)
-            lines << QStringLiteral("维生素C片 100mg") << QString();
-        desk.prescription = lines.join(QStringLiteral("\r\n"));
+        for (int i = 1; i <= entries; ++i) {
+            lines << QStringLiteral("维生素C注射液 编%1号 100mg").arg(i);
+            if (card)
+                lines << QStringLiteral("   用法：静脉滴注");
+            lines << QString();
+        }
         QtPrinter printer;
-        PrintPrescriptionJob(printer, desk);
+        if (card) {
+            desk.cardText = lines.join(QStringLiteral("\r\n"));
+            PrintInfusionCardJob(printer, desk);
+        } else {
+            desk.prescription = lines.join(QStringLiteral("\r\n"));
+            PrintPrescriptionJob(printer, desk);
+        }
         const QString pdf = printer.lastPdfFile();
         const int pages = PdfReader::info(pdf, QStringLiteral("Pages")).toInt();
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
-        int medicines = 0;
+        QList<int> medicines;
         for (int page = 1; page <= pages; ++page) {
             const QString number = QString::number(page);
             QString text = PdfReader::squeezed(PdfReader::run(
@@ -85,12 +105,18 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("张三")), qPrintable(text));
             // The CJK face's 页 comes out of the PDF as its radical form.
             text.replace(QChar(0x2EDA), QChar(0x9875));
-            QVERIFY2(text.contains(QStringLiteral("医生")), qPrintable(text));
+            QVERIFY2(text.contains(onEveryPage), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("第%1页/共%2页").arg(page).arg(pages)),
                      qPrintable(text));
-            medicines += int(text.count(QStringLiteral("维生素")));
+            static const QRegularExpression medicine(QStringLiteral("编(\\d+)号"));
+            for (const QRegularExpressionMatch &found : medicine.globalMatch(text))
+                medicines << found.captured(1).toInt();
         }
-        QCOMPARE(medicines, 20);
+        // Every medicine once, in its order.
+        QList<int> expected;
+        for (int i = 1; i <= entries; ++i)
+            expected << i;
+        QCOMPARE(medicines, expected);
     }
 
 private:

@@ -477,6 +477,66 @@ private slots:
         QCOMPARE(desk.visits->cell(desk.visits->selectedRow(), 5), v["ID"]);
     }
 
+    // A visit is stored only on a day of the calendar, in the form the date searches read;
+    // the refused form keeps what was typed and the stored visit stays as it was.
+    void visitDateMustBeACalendarDay_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("selectVisit");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message"); // empty: stored
+        const QString save = "按钮_保存日志";
+        const QString settle = "按钮32";
+        const QString undo = "按钮_撤销结算";
+        const QString empty = "请输入日期";
+        const auto noDay = [](const char *date) {
+            return QStringLiteral("日期“%1”不是有效的日期，请按“年-月-日”填写，例如 2026-03-07")
+                .arg(QString::fromUtf8(date));
+        };
+        QTest::newRow("save new, 30 February")
+            << save << false << "2026-02-30" << noDay("2026-02-30");
+        QTest::newRow("save new, empty") << save << false << "" << empty;
+        QTest::newRow("save selected, 31 April")
+            << save << true << "2026-04-31" << noDay("2026-04-31");
+        QTest::newRow("settle new, 30 February")
+            << settle << false << "2026-02-30" << noDay("2026-02-30");
+        QTest::newRow("settle new, empty") << settle << false << "" << empty;
+        QTest::newRow("settle selected, slashes")
+            << settle << true << "2026/03/07" << noDay("2026/03/07");
+        QTest::newRow("undo, month 13") << undo << true << "2026-13-01" << noDay("2026-13-01");
+        QTest::newRow("save new, picked form") << save << false << "2026-3-7"
+                                               << "";
+        QTest::newRow("save selected, leap day") << save << true << "2024-02-29"
+                                                 << "";
+        QTest::newRow("settle new, desk's form") << settle << false << "2026-03-07"
+                                                 << "";
+        QTest::newRow("settle selected, picked form") << settle << true << "2026-3-7"
+                                                      << "";
+        QTest::newRow("undo, picked form") << undo << true << "2026-12-1"
+                                           << "";
+    }
+    void visitDateMustBeACalendarDay() {
+        QFETCH(QString, button);
+        QFETCH(bool, selectVisit);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        VisitDesk desk({{"李四", "2018-01-02", "已结算", "9"}}, priced);
+        QVERIFY(desk.ready);
+        if (selectVisit)
+            desk.clickVisit(0);
+        desk.fillForm(with(patient, "编辑框_日期", date));
+        QVERIFY(desk.pickMedicine("甲药 1g"));
+        desk.click(button);
+
+        QCOMPARE(desk.f.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        const QList<VisitRecord> stored = desk.storedVisits();
+        const bool refused = !message.isEmpty();
+        QCOMPARE(stored.size(), selectVisit || refused ? 1 : 2);
+        QCOMPARE(stored.last()["就诊日期"], refused ? QStringLiteral("2018-01-02") : date);
+        QCOMPARE(stored.first()["姓名"],
+                 selectVisit && !refused ? QStringLiteral("张三") : QStringLiteral("李四"));
+        QCOMPARE(desk.edit("编辑框_日期")->text(), date);
+    }
+
     void undoNeedsASelectedVisit() {
         VisitDesk desk(QList<StoredVisit>{{"别人", "2018-01-01", "已结算", "8"}});
         QVERIFY(desk.ready);

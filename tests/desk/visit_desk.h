@@ -73,14 +73,14 @@ public:
     }
 
     Connection &db() { return f.main.数据库连接1; }
-    // `count` visits stored at once, with numbered names over late May 2018.
+    // `count` visits stored at once, with numbered names over 10 to 31 May 2018.
     void storeNumberedVisits(int count) {
         QVERIFY(db().execute(
             QStringLiteral(
                 "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
                 "insert into 门诊日志 (姓名,性别,年龄,就诊日期,是否结算,内容) "
                 "select substr('王李张刘陈杨', i % 6 + 1, 1) || i, '男', '30', "
-                "'2018-05-' || (i % 28 + 10), '未结算', '处方' from n"),
+                "'2018-05-' || (i % 22 + 10), '未结算', '处方' from n"),
             {count}));
     }
     QLineEdit *edit(const QString &name) const { return w->findChild<QLineEdit *>(name); }

@@ -34,6 +34,8 @@ bool tagWithin(const char *tag, const char *end, int most) {
 } // namespace
 
 bool attributesWithin(QByteArrayView xml, int most) {
+    if (xml.isEmpty())
+        return true;
     const char *const end = xml.data() + xml.size();
     // A tag ends before the next '<': no name and no attribute value holds one. So each tag
     // is walked once, between its '<' and the next.

@@ -2,12 +2,15 @@
 // Reading a 10,000-row x 8-column catalogue workbook (.xlsx by openpyxl and by LibreOffice,
 // .xls by LibreOffice) beside Debian's openpyxl reading the same files in the same run, and
 // importing its 10,000 new rows into a catalogue of 5,000 beside bare inserts of the same rows.
+// And sheets of hostile tags (one row of 20,000 to 300,000 attributes; rows each as full of
+// attributes as a read allows) beside sheets of plain rows as large once inflated.
 #include "bench/support/run_benchmarks.h"
 #include "bench/support/visit_database.h"
 #include "clinic/data/recordset.h"
 #include "clinic/data/statement.h"
 #include "clinic/records/drug_import.h"
 #include "clinic/records/workbook_reader.h"
+#include "tests/updater/zip_builder.h"
 
 #include <QDir>
 #include <QProcess>
@@ -87,6 +90,92 @@ void BM_ReadLibreOfficeXls(benchmark::State &state) {
     read(state, workbooks().libreOfficeXls);
 }
 
+// A workbook of one sheet around the given sheet data, written into the folder.
+QString writeSheet(const QTemporaryDir &dir, const QString &name, const QByteArray &sheetData) {
+    const QDateTime time(QDate(2024, 1, 1), QTime(0, 0));
+    const QString path = dir.filePath(name);
+    const bool written = writeZip(
+        path,
+        {zipFileEntry("xl/workbook.xml",
+                      "<workbook xmlns:r=\"urn:r\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+                      "r:id=\"rId1\"/></sheets></workbook>",
+                      time),
+         zipFileEntry("xl/_rels/workbook.xml.rels",
+                      "<Relationships><Relationship Id=\"rId1\" Type=\"urn:x/worksheet\" "
+                      "Target=\"worksheets/sheet1.xml\"/></Relationships>",
+                      time),
+         zipFileEntry("xl/worksheets/sheet1.xml",
+                      "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>", time)});
+    if (!written) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return path;
+}
+
+// Rows of one cell each, numbered from 1, up to the given size.
+QByteArray plainRows(qsizetype bytes) {
+    QByteArray rows;
+    for (int r = 1; rows.size() < bytes; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    return rows;
+}
+
+// The given number of attributes, each with its own name.
+QByteArray attributes(int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += " x" + QByteArray::number(i) + "=\"\"";
+    return text;
+}
+
+// Each hostile sheet, and a sheet of plain rows of the same size, by the benchmark's argument:
+// the attributes of one row, or 0 for 100,000 rows of 64 attributes each.
+struct HostileSheets {
+    QTemporaryDir dir;
+    std::map<int, std::pair<QString, QString>> sheets; // hostile, plain
+    const std::pair<QString, QString> &sheet(int attributeCount) {
+        auto found = sheets.find(attributeCount);
+        if (found != sheets.end())
+            return found->second;
+        QByteArray hostile;
+        if (attributeCount > 0) {
+            hostile =
+                "<row r=\"1\"" + attributes(attributeCount) + "><c r=\"A1\"><v>1</v></c></row>";
+        } else {
+            const QByteArray most = attributes(63); // and r="...": as many as a read allows
+            for (int r = 1; r <= 100000; ++r)
+                hostile += "<row r=\"" + QByteArray::number(r) + "\"" + most + "/>";
+        }
+        const QString name = QString::number(attributeCount);
+        return sheets[attributeCount] = {
+                   writeSheet(dir, QStringLiteral("hostile%1.xlsx").arg(name), hostile),
+                   writeSheet(dir, QStringLiteral("plain%1.xlsx").arg(name),
+                              plainRows(hostile.size()))};
+    }
+};
+
+HostileSheets &hostileSheets() {
+    static HostileSheets made;
+    return made;
+}
+
+// Refused or read, it takes the time it takes: only the time is measured.
+void BM_ReadHostileTags(benchmark::State &state) {
+    const QString path = hostileSheets().sheet(int(state.range(0))).first;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readWorkbook(path));
+}
+void BM_ReadPlainRowsAsLarge(benchmark::State &state) {
+    const QString path = hostileSheets().sheet(int(state.range(0))).second;
+    for (auto _ : state) {
+        if (!readWorkbook(path).ok())
+            state.SkipWithError("plain rows not read");
+    }
+}
+
 // A catalogue of 5,000 medicines, and the sheet's 10,000 rows, all new to it.
 struct ImportSetup {
     VisitDatabase db{{.medicines = 5000}};
@@ -145,6 +234,18 @@ BENCHMARK(BM_ReadLibreOfficeXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLibreOfficeXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import10000Into5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareInsert10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHostileTags)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Arg(300000)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlainRowsAsLarge)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Arg(300000)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     workbooks(); // made before the benchmarks, outside their times
@@ -170,5 +271,12 @@ int main(int argc, char **argv) {
         std::printf("import 10,000 rows into 5,000: %.1f ms; bare inserts %.1f ms (goal under "
                     "1000 ms)\n",
                     ms("BM_Import10000Into5000"), ms("BM_BareInsert10000"));
+        for (const int count : {20000, 80000, 300000})
+            std::printf("one row of %d attributes: %.1f ms; plain rows as large %.1f ms (goal "
+                        "well under 1000 ms)\n",
+                        count, ms(("BM_ReadHostileTags/" + std::to_string(count)).c_str()),
+                        ms(("BM_ReadPlainRowsAsLarge/" + std::to_string(count)).c_str()));
+        std::printf("100,000 rows of 64 attributes each: %.1f ms; plain rows as large %.1f ms\n",
+                    ms("BM_ReadHostileTags/0"), ms("BM_ReadPlainRowsAsLarge/0"));
     });
 }

@@ -27,33 +27,52 @@ inline constexpr const char *visitNameIndex =
 
 // The date number of a visit's 就诊日期 in SQL: year * 10000 + month * 100 + day for three
 // whole numbers joined by "-", else the number formed by the leading digits once every "-" is
-// removed (0 without any, and for a missing date). A sum too large for an integer is held at
-// the largest one, as DateNumber() holds it. The text is the index's: a query that names it
-// as it stands is served by the index.
-inline constexpr const char *visitDateNumber =
-    "(CASE WHEN length(\"就诊日期\") - length(replace(\"就诊日期\", '-', '')) = 2"
-    " AND instr(\"就诊日期\", '-') > 1"
-    " AND instr(substr(\"就诊日期\", instr(\"就诊日期\", '-') + 1), '-') > 1"
-    " AND substr(\"就诊日期\", -1) <> '-'"
-    " AND replace(\"就诊日期\", '-', '') NOT GLOB '*[^0-9]*'"
-    " THEN (CASE WHEN typeof(CAST(substr(\"就诊日期\", 1, instr(\"就诊日期\", '-') - 1) AS INTEGER)"
-    " * 10000 + CAST(substr(\"就诊日期\", instr(\"就诊日期\", '-') + 1) AS INTEGER) * 100"
-    " + CAST(substr(substr(\"就诊日期\", instr(\"就诊日期\", '-') + 1),"
-    " instr(substr(\"就诊日期\", instr(\"就诊日期\", '-') + 1), '-') + 1) AS INTEGER)) = 'integer'"
-    " THEN CAST(substr(\"就诊日期\", 1, instr(\"就诊日期\", '-') - 1) AS INTEGER)"
-    " * 10000 + CAST(substr(\"就诊日期\", instr(\"就诊日期\", '-') + 1) AS INTEGER) * 100"
-    " + CAST(substr(substr(\"就诊日期\", instr(\"就诊日期\", '-') + 1),"
-    " instr(substr(\"就诊日期\", instr(\"就诊日期\", '-') + 1), '-') + 1) AS INTEGER)"
-    " ELSE 9223372036854775807 END)"
-    " WHEN substr(replace(\"就诊日期\", '-', ''), 1, 1) GLOB '[0-9]'"
-    " THEN CAST(replace(\"就诊日期\", '-', '') AS INTEGER) ELSE 0 END)";
+// removed (0 without any, and for a missing date). A number too large for an integer is held
+// at the largest one, as DateNumber() holds it: a run of more than 19 digits (leading zeros
+// aside) is never cast, as engines differ there (older ones wrap it). The text is the
+// index's: a query that names it as it stands is served by the index.
+inline const QByteArray visitDateNumber = [] {
+    const QByteArray date = "\"就诊日期\"";
+    const QByteArray firstDash = "instr(" + date + ", '-')";
+    const QByteArray year = "substr(" + date + ", 1, " + firstDash + " - 1)";
+    const QByteArray afterYear = "substr(" + date + ", " + firstDash + " + 1)";
+    const QByteArray secondDash = "instr(" + afterYear + ", '-')";
+    const QByteArray month = "substr(" + afterYear + ", 1, " + secondDash + " - 1)";
+    const QByteArray day = "substr(" + afterYear + ", " + secondDash + " + 1)";
+    const QByteArray digits = "replace(" + date + ", '-', '')";
+    const QByteArray largest = "9223372036854775807";
+    // Only a text of 20 characters or more can hold such a run: the test of its parts is
+    // left out for every real date.
+    const QByteArray mayBeTooLong = "length(" + date + ") >= 20";
+    const auto tooLong = [](const QByteArray &number) {
+        return "length(ltrim(" + number + ", '0')) > 19";
+    };
+    const QByteArray sum = "CAST(" + year + " AS INTEGER) * 10000 + CAST(" + month +
+                           " AS INTEGER) * 100 + CAST(" + day + " AS INTEGER)";
+    return "(CASE WHEN length(" + date + ") - length(" + digits + ") = 2 AND " + firstDash +
+           " > 1 AND " + secondDash + " > 1 AND substr(" + date + ", -1) <> '-' AND " + digits +
+           " NOT GLOB '*[^0-9]*'"
+           " THEN (CASE WHEN " +
+           mayBeTooLong + " AND (" + tooLong(year) + " OR " + tooLong(month) + " OR " +
+           tooLong(day) + ") THEN " + largest + " WHEN typeof(" + sum + ") = 'integer' THEN " +
+           sum + " ELSE " + largest +
+           " END)"
+           " WHEN substr(" +
+           digits + ", 1, 1) GLOB '[0-9]' THEN (CASE WHEN " + mayBeTooLong + " AND substr(ltrim(" +
+           digits + ", '0'), 1, 20) GLOB '" + QByteArray("[0-9]").repeated(20) + "' THEN " +
+           largest + " ELSE CAST(" + digits + " AS INTEGER) END) ELSE 0 END)";
+}();
 
 // The index of visits by date number, which serves the date queries of the desk's history
 // and the visit log; a file written before the template carried it gains it at open. It holds
 // the date text too, so that the engine finds the visits of a range without reading them.
 inline const QByteArray visitDateIndex =
-    QByteArray("CREATE INDEX IF NOT EXISTS \"门诊日志_日期号\" ON \"门诊日志\" (") +
+    QByteArray("CREATE INDEX IF NOT EXISTS \"门诊日志_日期数\" ON \"门诊日志\" (") +
     visitDateNumber + ", \"就诊日期\")";
+
+// The index of visits by date number that files of schema version 2 carry, whose expression
+// cast long runs of digits as the engine does (wrapped by older ones).
+inline constexpr const char *dropVersion2DateIndex = "DROP INDEX IF EXISTS \"门诊日志_日期号\"";
 
 // The index of visit date texts, which serves the visit statistics' date range (the texts
 // compared as texts); a file written before the template carried it gains it at open.

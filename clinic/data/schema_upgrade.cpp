@@ -19,6 +19,8 @@ std::vector<const char *> stepStatements(int version) {
         return {ClinicSchema::visitNameIndex};
     case 2:
         return {ClinicSchema::visitDateIndex.constData(), ClinicSchema::visitDateTextIndex};
+    case 3:
+        return {ClinicSchema::dropVersion2DateIndex, ClinicSchema::visitDateIndex.constData()};
     default:
         return {};
     }

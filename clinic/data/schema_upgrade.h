@@ -7,8 +7,10 @@ struct sqlite3;
 
 namespace SchemaUpgrade {
 
-// 1: visits indexed by name; 2: visits indexed by date number and by date text.
-inline constexpr int latestVersion = 2;
+// 1: visits indexed by name; 2: visits indexed by date number and by date text; 3: the
+// index by date number replaced by one that holds long runs of digits at the largest number
+// with every engine.
+inline constexpr int latestVersion = 3;
 
 // The version the file carries (0 for a file written before versions were kept).
 int versionOf(sqlite3 *db);

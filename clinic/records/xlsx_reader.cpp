@@ -3,6 +3,7 @@
 
 #include "clinic/records/cell_text.h"
 #include "clinic/records/workbook_errors.h"
+#include "clinic/records/xml_attribute_bound.h"
 #include "clinic/records/xml_element_runs.h"
 
 #include <QFile>
@@ -27,6 +28,10 @@ constexpr int kMaxRow = 1048576;
 constexpr int kMaxColumn = 16384;
 // Parts above this size are parsed in runs on several threads.
 constexpr qsizetype kBytesPerRun = 512 * 1024;
+// The XML reader checks each attribute of a tag against those before it, in quadratic time.
+// Real parts give a tag a few attributes, a root a dozen or so namespace declarations; a
+// part with a tag of more is refused before the reader sees it.
+constexpr int kMostAttributes = 64;
 
 struct Relationship {
     QString type;
@@ -190,14 +195,20 @@ private:
 };
 
 // Parses the document, or a run of its elements wrapped in an element of its own, calling
-// handle(xml) at every start element. False on malformed XML or when handle gives false.
+// handle(xml) at every start element. False on malformed XML or when handle gives false, and
+// for a document type: a package's parts carry none, and the entities one declares would
+// expand each short reference into markup and text thousands of times its size.
 bool parseXml(QByteArrayView data, bool wrapped,
               const std::function<bool(QXmlStreamReader &)> &handle) {
+    if (!attributesWithin(data, kMostAttributes))
+        return false;
     XmlSource source(data, wrapped);
     QXmlStreamReader xml(&source);
     xml.setNamespaceProcessing(false);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && !handle(xml))
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD ||
+            (token == QXmlStreamReader::StartElement && !handle(xml)))
             return false;
     }
     return !xml.hasError();

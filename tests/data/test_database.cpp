@@ -5,6 +5,7 @@
 #include "clinic/data/page_cache.h"
 #include "clinic/data/recordset.h"
 #include "clinic/data/schema_upgrade.h"
+#include "clinic/data/visit_queries.h"
 #include "clinic/util/paths.h"
 #include "clinic/util/pinyin.h"
 #include "tests/support/fresh_database.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -315,7 +318,7 @@ private slots:
             QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = "
                            "'门诊日志' and sql is not null");
         const QStringList nameIndex = {QStringLiteral("门诊日志_姓名"),
-                                       QStringLiteral("门诊日志_日期号"),
+                                       QStringLiteral("门诊日志_日期数"),
                                        QStringLiteral("门诊日志_就诊日期")};
         OpenDatabase db;
         QCOMPARE(db.column(indexes, QStringLiteral("name")), nameIndex);
@@ -349,6 +352,44 @@ private slots:
         QCOMPARE(db.column(QStringLiteral("select count(*) as visits from 门诊日志"),
                            QStringLiteral("visits")),
                  QStringList{QStringLiteral("1")});
+    }
+
+    // A file of schema version 2 has its index by date number, which cast long runs of digits
+    // as the engine does, replaced at open: the visits of a range are found by the numbers
+    // the program computes, over the new index.
+    void aVersion2FileGainsTheNewDateIndexAtOpen() {
+        OpenDatabase db;
+        const QStringList dates = {QStringLiteral("2018-5-3"),
+                                   QStringLiteral("2018-5-99999999999999999999"),
+                                   QStringLiteral("18446744073709551616")};
+        for (const QString &date : dates)
+            QVERIFY(db.connection.execute(
+                QStringLiteral("insert into 门诊日志 (姓名,就诊日期) values ('病人',?)"), {date}));
+        const qint64 first = db.connection.lastInsertId() - 2;
+        // Version 2's index, its expression cut down to the cast that wraps.
+        QVERIFY(db.connection.execute(QStringLiteral("drop index 门诊日志_日期数")));
+        QVERIFY(db.connection.execute(
+            QStringLiteral("create index 门诊日志_日期号 on 门诊日志 "
+                           "(CAST(replace(就诊日期, '-', '') AS INTEGER), 就诊日期)")));
+        QVERIFY(db.connection.execute(QStringLiteral("PRAGMA user_version = 2")));
+        db.connection.close();
+
+        QVERIFY(db.connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QCOMPARE(db.column(QStringLiteral("PRAGMA user_version"), QStringLiteral("user_version")),
+                 QStringList{QString::number(SchemaUpgrade::latestVersion)});
+        QCOMPARE(db.column(QStringLiteral("select name from sqlite_master where type = 'index' "
+                                          "and tbl_name = '门诊日志' and sql is not null"),
+                           QStringLiteral("name")),
+                 (QStringList{QStringLiteral("门诊日志_姓名"), QStringLiteral("门诊日志_就诊日期"),
+                              QStringLiteral("门诊日志_日期数")}));
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        QCOMPARE(VisitQueries::idsInDateRange(db.recordset, largest, largest),
+                 (std::vector<qint64>{first + 2, first + 1}));
+        QCOMPARE(VisitQueries::idsInDateRange(db.recordset, 0, 20181231),
+                 std::vector<qint64>{first});
+        QCOMPARE(
+            db.column(QStringLiteral("PRAGMA integrity_check"), QStringLiteral("integrity_check")),
+            QStringList{QStringLiteral("ok")});
     }
 
     void openedConnectionKeepsTheFilesPages() {

@@ -26,8 +26,17 @@ private slots:
         QTest::newRow("two parts") << "2018-5" << qint64(20185);
         QTest::newRow("empty part") << "2018--5" << qint64(20185);
         QTest::newRow("digits only") << "20180503" << qint64(20180503);
-        QTest::newRow("too many digits")
-            << "99999999999999999999999" << std::numeric_limits<qint64>::max();
+        // Runs of digits beyond any integer are held at the largest, never wrapped.
+        const qint64 largest = std::numeric_limits<qint64>::max();
+        QTest::newRow("too many digits") << "99999999999999999999999" << largest;
+        QTest::newRow("twenty nines") << "99999999999999999999" << largest;
+        QTest::newRow("2^64") << "18446744073709551616" << largest;
+        QTest::newRow("2^64 across a '-'") << "1844674407370955161-6" << largest;
+        QTest::newRow("day beyond any integer") << "2018-5-99999999999999999999" << largest;
+        QTest::newRow("year of 2^64") << "18446744073709551616-1-1" << largest;
+        QTest::newRow("largest integer") << "9223372036854775807" << largest;
+        QTest::newRow("largest integer as day") << "0-0-9223372036854775807" << largest;
+        QTest::newRow("leading zeros") << "0000000000000000000000000002018-5-3" << qint64(20180503);
     }
     void dateNumber() {
         QFETCH(QString, text);

@@ -7,6 +7,7 @@
 #include "tests/support/fixture_path.h"
 #include "tests/updater/zip_builder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -356,6 +357,14 @@ private slots:
         const QString xml = m_dir.filePath(QStringLiteral("xml.xlsx"));
         QVERIFY(writeXlsx(xml, "<row r=\"1\"><c r=\"A1\"><v>1</v></row>"));
         QTest::newRow("malformed XML") << xml << damaged;
+        // A part carries no document type; one declared here would expand each reference
+        // into a row of a thousand characters: 20 MB of text from 60 KB.
+        const QString entities = m_dir.filePath(QStringLiteral("entities.xlsx"));
+        Parts parts = workbookParts(QByteArray("&e;").repeated(20000));
+        parts[2].second.prepend("<!DOCTYPE worksheet [<!ENTITY e \"<row><c t='str'><v>" +
+                                QByteArray(1000, 'x') + "</v></c></row>\">]>");
+        QVERIFY(writeParts(entities, parts));
+        QTest::newRow("document type expanding entities") << entities << damaged;
     }
     void refusesWhatItCannotRead() {
         QFETCH(QString, path);
@@ -396,6 +405,64 @@ private slots:
         const WorkbookRead read = readWorkbook(path);
         QCOMPARE(read.error, error);
         QCOMPARE(read.cells.text(1, 1), error.isEmpty() ? QStringLiteral("甘草片") : QString());
+    }
+
+    // The XML reader checks each attribute of an element against those before it: an element
+    // with hundreds of thousands of them, in any part and whatever their values hold, is
+    // refused at once instead of keeping the window busy for minutes; the few attributes
+    // real writers give are read.
+    void refusesElementsWithManyAttributes_data() {
+        QTest::addColumn<QByteArray>("element"); // the element given the attributes
+        QTest::addColumn<int>("attributes");
+        QTest::addColumn<QByteArray>("value"); // of each attribute
+        QTest::addColumn<QString>("error");
+        const QString damaged = QStringLiteral("文件已损坏");
+        QTest::newRow("row") << QByteArray("row") << 300000 << QByteArray() << damaged;
+        QTest::newRow("cell") << QByteArray("c") << 300000 << QByteArray("1") << damaged;
+        QTest::newRow("sheet root") << QByteArray("worksheet") << 300000 << QByteArray() << damaged;
+        QTest::newRow("shared strings") << QByteArray("sst") << 300000 << QByteArray() << damaged;
+        QTest::newRow("relationships")
+            << QByteArray("Relationships") << 300000 << QByteArray() << damaged;
+        QTest::newRow("values holding '>' and '='")
+            << QByteArray("row") << 300000 << QByteArray("=>a'=") << damaged;
+        QTest::newRow("as many as a real row")
+            << QByteArray("row") << 20 << QByteArray("1") << QString();
+        QTest::newRow("as many as a real root")
+            << QByteArray("worksheet") << 20 << QByteArray("urn:x") << QString();
+    }
+    void refusesElementsWithManyAttributes() {
+        QFETCH(QByteArray, element);
+        QFETCH(int, attributes);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, error);
+        QByteArray many;
+        for (int i = 0; i < attributes; ++i)
+            many += " x" + QByteArray::number(i) + "=\"" + value + "\"";
+        // The attributes of the given element, at the place marked "@".
+        const auto give = [&](const char *name, QByteArray xml) {
+            return xml.replace("@", name == element ? many : QByteArray());
+        };
+        const Parts parts = {
+            {"xl/workbook.xml", kWorkbookXml},
+            {"xl/_rels/workbook.xml.rels",
+             give("Relationships", relationshipsXml({{"worksheet", "worksheets/sheet1.xml"},
+                                                     {"sharedStrings", "sharedStrings.xml"}})
+                                       .replace("<Relationships", "<Relationships@"))},
+            {"xl/worksheets/sheet1.xml",
+             give("worksheet", "<worksheet@><sheetData>") + give("row", "<row r=\"1\"@>") +
+                 give("c", "<c r=\"A1\" t=\"s\"@>") +
+                 "<v>0</v></c><c r=\"B1\"><v>2</v></c></row></sheetData></worksheet>"},
+            {"xl/sharedStrings.xml", give("sst", "<sst@><si><t>甘草片</t></si></sst>")}};
+        const QString path = m_dir.filePath(QStringLiteral("attributes.xlsx"));
+        QVERIFY(writeParts(path, parts));
+        QElapsedTimer timer;
+        timer.start();
+        const WorkbookRead read = readWorkbook(path);
+        // Loose: the real figures come from the benchmark.
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+        QCOMPARE(read.error, error);
+        QCOMPARE(read.cells.text(1, 1), error.isEmpty() ? QStringLiteral("甘草片") : QString());
+        QCOMPARE(read.cells.text(1, 2), error.isEmpty() ? QStringLiteral("2") : QString());
     }
 
     // Elements nested deep inside a string's text cost no stack: the file is read on a thread

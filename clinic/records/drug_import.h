@@ -25,7 +25,8 @@ struct DrugImport {
 };
 
 // Rows 1 to the sheet's last used row; every insert of one import in one transaction. A row
-// whose insert fails is left out and listed; the other rows are still imported. Empty rows
+// the database refuses for what it holds is left out and listed; the other rows are still
+// imported. Any other failure (the disk full, the file held) stores no row at all. Empty rows
 // cost no time of their own, so that a sheet's last row number costs nothing.
 DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                           const WorksheetCells &cells);

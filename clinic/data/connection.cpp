@@ -26,7 +26,7 @@ bool Connection::open(const QString &path, const QString &password) {
     // per-call locking, reading every visit takes a quarter less time.
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(db));
+        recordFailure(db);
         sqlite3_close_v2(db);
         return false;
     }
@@ -54,7 +54,7 @@ bool Connection::open(const QString &path, const QString &password) {
     }
     if (found != static_cast<int>(std::size(ClinicSchema::requiredTables))) {
         if (m_lastError.isEmpty())
-            m_lastError = QStringLiteral("not a clinic database");
+            m_lastError = QStringLiteral("不是诊所的数据库文件");
         sqlite3_close_v2(db);
         return false;
     }
@@ -84,27 +84,81 @@ void Connection::setBusyTimeout(int milliseconds) {
 
 void Connection::recordFailure() {
     if (!m_db) {
-        m_lastError = QStringLiteral("database not open");
-        m_busy = false;
+        clearFailure();
+        m_lastError = QStringLiteral("数据库未打开");
         return;
     }
     recordFailure(m_db);
 }
 
+namespace {
+
+// Why the engine failed, in the user's words.
+QString failureReason(sqlite3 *db) {
+    const QString engineWords = QString::fromUtf8(sqlite3_errmsg(db));
+    switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Connection::BusyMessage;
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间不足");
+    case SQLITE_IOERR:
+        return QStringLiteral("磁盘读写出错");
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足");
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库文件只读，不能写入");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有访问数据库文件的权限");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开数据库文件");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("数据库文件已损坏");
+    case SQLITE_NOTADB:
+        return QStringLiteral("数据库文件已损坏或密码不符");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("内容过长，数据库不能保存");
+    case SQLITE_CONSTRAINT:
+        // The schema's only checks are the text columns' lengths.
+        if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_CHECK)
+            return Connection::TooLongMessage;
+        return QStringLiteral("数据库拒绝了这次写入（%1）").arg(engineWords);
+    default:
+        return QStringLiteral("数据库出错（%1）").arg(engineWords);
+    }
+}
+
+} // namespace
+
 void Connection::recordFailure(sqlite3 *db) {
     const int code = sqlite3_errcode(db) & 0xff;
     m_busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    if (m_busy)
-        m_lastError = BusyMessage;
-    else if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_CHECK)
-        m_lastError = TooLongMessage; // the schema's only checks are the text columns' lengths
-    else
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(db));
+    m_refusal = code == SQLITE_CONSTRAINT;
+    m_lastError = failureReason(db);
 }
 
 void Connection::clearFailure() {
     m_lastError.clear();
     m_busy = false;
+    m_refusal = false;
+}
+
+bool Connection::transaction(const std::function<bool()> &steps) {
+    // BEGIN IMMEDIATE: a transaction that began by reading could not wait for another
+    // copy's write at its first write.
+    if (!execute(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (steps() && execute(QStringLiteral("COMMIT")))
+        return true;
+    // Rolled back directly, so that lastError() keeps the reason of the step that failed.
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool Connection::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
 }
 
 bool Connection::execute(const QString &sql, const QVariantList &values) {

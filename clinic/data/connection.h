@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
 
 class Connection final {
@@ -30,11 +32,24 @@ public:
 
     // Runs one statement; each '?' takes the next value. True when the statement ran.
     bool execute(const QString &sql, const QVariantList &values = {});
-    // Why the last open, execute or recordset read failed: BusyMessage when the database was
-    // held by another connection, TooLongMessage for an over-long text, otherwise the
-    // engine's words.
+    // Runs a write of several statements as one transaction, stored whole or not at all: it
+    // takes the write lock first (waiting for another copy's write as a statement does), then
+    // runs `steps`, which run their statements on this connection and return false at the
+    // first that fails. Then, or when the commit fails, what still stands of the transaction
+    // is rolled back (the engine may have rolled it back itself) and lastError() says why.
+    // True when every step was committed.
+    bool transaction(const std::function<bool()> &steps);
+    // A transaction is open: after a failed statement, the engine kept it.
+    bool inTransaction() const;
+
+    // Why the last open, execute or recordset read failed, in the user's words: BusyMessage
+    // when the database was held by another connection, TooLongMessage for an over-long
+    // text, "磁盘空间不足" and the like; the engine's own words only as a detail.
     QString lastError() const { return m_lastError; }
     bool lastFailureWasBusy() const { return m_busy; }
+    // The engine refused the last statement for what it would store (a text too long, a
+    // rule of the file): only that statement was undone.
+    bool lastFailureWasRefusal() const { return m_refusal; }
     // How long a statement waits for another connection's lock before it fails; kept for
     // later opens.
     void setBusyTimeout(int milliseconds);
@@ -68,5 +83,6 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_lastError;
     bool m_busy = false;
+    bool m_refusal = false;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
 };

@@ -33,7 +33,7 @@ QVariantList formValues(const VisitForm &form) {
 }
 
 // Why the database refused a visit, in plain words.
-QString refusalReason(const QVariantList &values, const QString &engineError) {
+QString refusalReason(const QVariantList &values, const QString &databaseReason) {
     for (int i = 0; i < values.size() && i < int(std::size(fieldCaptions)); ++i) {
         const qsizetype characters = values.at(i).toString().toUcs4().size();
         if (characters > columnCharacterLimit)
@@ -42,7 +42,7 @@ QString refusalReason(const QVariantList &values, const QString &engineError) {
                 .arg(characters)
                 .arg(columnCharacterLimit);
     }
-    return QStringLiteral("数据库未能写入这条记录（%1）。").arg(engineError);
+    return QStringLiteral("%1，数据库未能写入这条记录。").arg(databaseReason);
 }
 
 } // namespace

@@ -35,9 +35,10 @@ bool MainWindow::handOverToUpdater() {
 bool MainWindow::startClinic() {
     if (!openDatabase()) {
         // A file that another copy still holds is no broken link: the next start may succeed.
-        Dialogs::information(this, 数据库连接1.lastFailureWasBusy()
-                                       ? Connection::BusyMessage
-                                       : QStringLiteral("数据库链接失败"));
+        Dialogs::information(this,
+                             数据库连接1.lastFailureWasBusy()
+                                 ? Connection::BusyMessage
+                                 : QStringLiteral("数据库链接失败：") + 数据库连接1.lastError());
         close();
         return false;
     }

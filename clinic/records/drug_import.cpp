@@ -16,8 +16,8 @@ constexpr int kColumns = Category;
 constexpr int kTextColumnLength = 255;
 constexpr int kListedRefusals = 5;
 
-// Why the database refused a row: the catalogue column that is too long, else its own words.
-QString refusalReason(const QStringList &values, const QString &engineError) {
+// Why the database refused a row: the catalogue column that is too long, else its reason.
+QString refusalReason(const QStringList &values, const QString &databaseReason) {
     static const QStringList titles = {QStringLiteral("药物名称"), QStringLiteral("用法用量"),
                                        QStringLiteral("单位"),     QStringLiteral("单价"),
                                        QStringLiteral("斗位"),     QStringLiteral("拼音"),
@@ -25,7 +25,7 @@ QString refusalReason(const QStringList &values, const QString &engineError) {
     for (int i = 0; i < values.size(); ++i)
         if (values[i].size() > kTextColumnLength)
             return QStringLiteral("%1超过 %2 个字符").arg(titles[i]).arg(kTextColumnLength);
-    return QStringLiteral("数据库拒绝：") + engineError;
+    return databaseReason;
 }
 
 // A name as the catalogue's column compares it: A to Z without case, every other character
@@ -38,24 +38,17 @@ QString catalogueKey(QString name) {
     return name;
 }
 
-} // namespace
-
-DrugImport importDrugRows(Connection &connection, Recordset &recordset,
-                          const WorksheetCells &cells) {
-    DrugImport import;
-    // Takes the write lock at once, waiting for another copy's save as a save does: a
-    // transaction that began by reading could not wait for it at its first insert.
-    if (!connection.execute(QStringLiteral("BEGIN IMMEDIATE"))) {
-        import.error = QStringLiteral("无法写入数据库：") + connection.lastError();
-        return import;
-    }
+// The rows of the sheet inserted within the import's transaction. False at the first failure
+// that ends the import: the catalogue unread (import.error says so) or a failed insert other
+// than a row refused for what it holds.
+bool insertRows(Connection &connection, Recordset &recordset, const WorksheetCells &cells,
+                DrugImport &import) {
     // The catalogue's names, read once inside the transaction: yaoname has no index, and a
     // query per row would scan the whole table for every row of the sheet.
     QSet<QString> names;
     if (!recordset.open(QStringLiteral("select yaoname from yaopin"), Recordset::SelectStatement)) {
         import.error = QStringLiteral("无法读取药品目录：") + connection.lastError();
-        connection.execute(QStringLiteral("ROLLBACK"));
-        return import;
+        return false;
     }
     for (recordset.first(); !recordset.endReached(); recordset.next())
         names.insert(catalogueKey(recordset.text(u"yaoname")));
@@ -77,7 +70,6 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
         for (int column = Name; column <= Category; ++column)
             cell[column] = cells.text(row, column);
         const QString name = cell[Name] + QLatin1Char(' ') + cell[PackSize];
-
         // Checked row by row, so that a name twice in the sheet finds its first row.
         if (names.contains(catalogueKey(name))) {
             ++import.present;
@@ -99,18 +91,33 @@ DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                                bound)) {
             ++import.inserted;
             names.insert(catalogueKey(name));
-        } else {
-            import.refused.append({row, refusalReason(values, connection.lastError())});
+            continue;
         }
+        // A row refused for what it holds is left out and the others go on; any other failure
+        // (the disk full, the file held) ends the import.
+        if (!connection.lastFailureWasRefusal() || !connection.inTransaction())
+            return false;
+        import.refused.append({row, refusalReason(values, connection.lastError())});
     }
-    if (!connection.execute(QStringLiteral("COMMIT"))) {
-        const QString reason = connection.lastError();
-        connection.execute(QStringLiteral("ROLLBACK"));
-        const int rows = import.rows;
-        import = DrugImport();
-        import.rows = rows;
-        import.error = QStringLiteral("无法写入数据库：") + reason;
-    }
+    return true;
+}
+
+} // namespace
+
+DrugImport importDrugRows(Connection &connection, Recordset &recordset,
+                          const WorksheetCells &cells) {
+    DrugImport import;
+    if (connection.transaction([&] { return insertRows(connection, recordset, cells, import); }))
+        return import;
+    // Nothing of the sheet was stored.
+    const int rows = import.rows;
+    const QString unread = import.error;
+    import = DrugImport();
+    import.rows = rows;
+    import.error =
+        !unread.isEmpty()
+            ? unread
+            : QStringLiteral("无法写入数据库：%1，没有导入任何药品。").arg(connection.lastError());
     return import;
 }
 

@@ -25,9 +25,10 @@ struct DrugImport {
 };
 
 // Rows 1 to the sheet's last used row; every insert of one import in one transaction. A row
-// whose price is no amount, or whose insert fails, is left out and listed; the other rows are
-// still imported. Empty rows are no medicine and cost no time of their own, so that a sheet's
-// last row number costs nothing.
+// whose price is no amount, or that the database refuses for what it holds, is left out and
+// listed; the other rows are still imported. Any other failure (the disk full, the file held)
+// stores no row at all. Empty rows are no medicine and cost no time of their own, so that a
+// sheet's last row number costs nothing.
 DrugImport importDrugRows(Connection &connection, Recordset &recordset,
                           const WorksheetCells &cells);
 // Reads the workbook's active sheet, then imports it.

@@ -77,5 +77,5 @@ void LookupList::execute(const QString &sql, const QVariantList &values, const Q
     if (m_db.execute(sql, values))
         reload();
     else
-        Dialogs::information(m_window, failure);
+        Dialogs::information(m_window, failure + u'：' + m_db.lastError());
 }

@@ -28,8 +28,8 @@ struct LookupControls {
 
 // Each item's text is a row's name and its value the row's ID. The field's text is stored
 // as it stands, an empty one too. A successful change reloads the list without a message;
-// a failed one or a modify or delete without a selected item is reported, and the field
-// keeps its text either way.
+// a failed one (with its reason) or a modify or delete without a selected item is reported,
+// and the field keeps its text either way.
 class LookupList final {
 public:
     LookupList(QWidget *window, Connection &db, Recordset &records, LookupTable table,

@@ -130,7 +130,7 @@ void TemplateWindow::AddTemplate() {
     }
     if (!记录集1.open(QStringLiteral("select ID from 个人组套 where 名称 = ?"),
                       Recordset::SelectStatement, {name})) {
-        Dialogs::information(this, QStringLiteral("添加失败"));
+        Dialogs::information(this, QStringLiteral("添加失败：") + 数据库连接1.lastError());
         return;
     }
     const bool duplicate = 记录集1.recordCount() != 0;
@@ -179,7 +179,7 @@ qint64 TemplateWindow::selectedTemplateId() {
 void TemplateWindow::changeTemplates(const QString &sql, const QVariantList &values,
                                      const QString &success, const QString &failure) {
     if (!数据库连接1.execute(sql, values)) {
-        Dialogs::information(this, failure);
+        Dialogs::information(this, failure + u'：' + 数据库连接1.lastError());
         return;
     }
     ReloadTemplateList();

@@ -75,7 +75,7 @@ private:
     void createDiagnosisPage();
     void ReloadCurrentTab(int index);
     // Runs a template statement: on success the list is reloaded, the message shown and
-    // both boxes emptied; on failure only the failure message is shown.
+    // both boxes emptied; on failure only the failure message and its reason are shown.
     void changeTemplates(const QString &sql, const QVariantList &values, const QString &success,
                          const QString &failure);
     // The selected template's ID, or 0 after telling the user to select one.

@@ -96,24 +96,22 @@ void VisitLogWindow::DeleteCheckedVisits() {
 }
 
 std::optional<QString> VisitLogWindow::deleteTickedVisits() {
-    // The write lock is taken up front, so that another copy's write makes this wait at the
-    // start instead of failing halfway.
-    if (!数据库连接1.execute(QStringLiteral("BEGIN IMMEDIATE")))
-        return 数据库连接1.lastError();
-    bool deleted = 记录集1.open(QStringLiteral("select ID from 门诊日志 order by ID desc"),
-                                Recordset::SelectStatement);
-    for (int row = 超级列表框_门诊日志->rowCount() - 1; deleted && row >= 0; --row) {
-        if (!超级列表框_门诊日志->isTicked(row))
-            continue;
-        // A visit that is not found any more has been deleted already.
-        if (!记录集1.find(QStringLiteral("id=") + 超级列表框_门诊日志->cell(row, 0)))
-            continue;
-        deleted = 记录集1.deleteCurrent() && 记录集1.update();
-    }
-    记录集1.close();
-    if (deleted && 数据库连接1.execute(QStringLiteral("COMMIT")))
+    // Every ticked visit or none: the first deletion that fails undoes the others.
+    const bool deleted = 数据库连接1.transaction([this] {
+        bool done = 记录集1.open(QStringLiteral("select ID from 门诊日志 order by ID desc"),
+                                 Recordset::SelectStatement);
+        for (int row = 超级列表框_门诊日志->rowCount() - 1; done && row >= 0; --row) {
+            if (!超级列表框_门诊日志->isTicked(row))
+                continue;
+            // A visit that is not found any more has been deleted already.
+            if (!记录集1.find(QStringLiteral("id=") + 超级列表框_门诊日志->cell(row, 0)))
+                continue;
+            done = 记录集1.deleteCurrent() && 记录集1.update();
+        }
+        记录集1.close();
+        return done;
+    });
+    if (deleted)
         return std::nullopt;
-    const QString reason = 数据库连接1.lastError();
-    数据库连接1.execute(QStringLiteral("ROLLBACK"));
-    return reason;
+    return 数据库连接1.lastError();
 }

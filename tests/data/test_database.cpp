@@ -9,6 +9,7 @@
 #include "clinic/util/paths.h"
 #include "clinic/util/pinyin.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_root.h"
 
 #include <QCryptographicHash>
@@ -107,12 +108,15 @@ private slots:
 
     void badFilesFailToOpenAndStayUnchanged_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("random bytes") << QByteArray(8192, '\x5A');
-        QTest::newRow("plain text") << QByteArray("Standard Jet DB\n");
+        QTest::addColumn<QString>("reason");
+        const QString unreadable = QStringLiteral("数据库文件已损坏或密码不符");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("不是诊所的数据库文件");
+        QTest::newRow("random bytes") << QByteArray(8192, '\x5A') << unreadable;
+        QTest::newRow("plain text") << QByteArray("Standard Jet DB\n") << unreadable;
     }
     void badFilesFailToOpenAndStayUnchanged() {
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         TempRoot root;
         QDir().mkpath(Paths::dataFolder());
         QFile file(Paths::databaseFile());
@@ -124,6 +128,7 @@ private slots:
         QVERIFY(DatabaseTemplate::writeOutIfMissing());
         Connection connection;
         QVERIFY(!connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QCOMPARE(connection.lastError(), reason);
         QCOMPARE(fileHash(Paths::databaseFile()), before);
     }
 
@@ -133,6 +138,7 @@ private slots:
         const QByteArray before = fileHash(Paths::databaseFile());
         Connection connection;
         QVERIFY(!connection.open(Paths::databaseFile(), QStringLiteral("#k8@Lm!w3^Qz7&Rp2*Xw")));
+        QCOMPARE(connection.lastError(), QStringLiteral("数据库文件已损坏或密码不符"));
         QVERIFY(!connection.isOpen());
         QCOMPARE(fileHash(Paths::databaseFile()), before);
         QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
@@ -172,6 +178,102 @@ private slots:
         QCOMPARE(db.column(QStringLiteral("select 内容 from 个人组套 where 名称 = ?"), "内容",
                            {QStringLiteral("长方")}),
                  QStringList{memo});
+    }
+
+    // Why a statement failed, said in the user's words, with the engine's only as a detail.
+    void failuresAreSaidInChinese_data() {
+        QTest::addColumn<QString>("prepare"); // "full": no room to grow; else a statement
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("reason");
+        const QString insertTemplate =
+            QStringLiteral("insert into 个人组套 (名称, 内容) values ('长', zeroblob(100000))");
+        QTest::newRow("disk full") << "full" << insertTemplate << QStringLiteral("磁盘空间不足");
+        QTest::newRow("text too long")
+            << "" << QStringLiteral("insert into 诊断名称 (诊断名称) values (hex(zeroblob(128)))")
+            << QStringLiteral("文字超过了255个字符的上限");
+        QTest::newRow("refused by a rule")
+            << "create trigger 拒绝 before insert on 个人组套 begin select raise(abort, 'kept'); "
+               "end"
+            << insertTemplate << QStringLiteral("数据库拒绝了这次写入（kept）");
+        QTest::newRow("statement the file cannot run")
+            << "" << QStringLiteral("delete from 没有的表")
+            << QStringLiteral("数据库出错（no such table: 没有的表）");
+    }
+    void failuresAreSaidInChinese() {
+        QFETCH(QString, prepare);
+        QFETCH(QString, statement);
+        QFETCH(QString, reason);
+        OpenDatabase db;
+        if (prepare == QStringLiteral("full"))
+            QVERIFY(FillDisk(db.connection));
+        else if (!prepare.isEmpty())
+            QVERIFY(db.connection.execute(prepare));
+        QVERIFY(!db.connection.execute(statement));
+        QCOMPARE(db.connection.lastError(), reason);
+        QVERIFY(!db.connection.lastFailureWasBusy());
+    }
+
+    // A write of several statements is stored whole or not at all: the first step that fails
+    // ends it, whether or not the engine kept its transaction, and says why. The connection
+    // then writes on its own again.
+    void aTransactionStopsAtItsFirstFailedStep_data() {
+        QTest::addColumn<bool>("diskFull"); // else the fourth row is refused
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a row refused") << false << QStringLiteral("数据库拒绝了这次写入（fourth）");
+        QTest::newRow("disk full") << true << QStringLiteral("磁盘空间不足");
+    }
+    void aTransactionStopsAtItsFirstFailedStep() {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, reason);
+        OpenDatabase db;
+        const QString names = QStringLiteral("select 名称 from 个人组套 order by ID");
+        const QStringList before = db.column(names, QStringLiteral("名称"));
+        if (diskFull)
+            QVERIFY(FillDisk(db.connection));
+        else
+            QVERIFY(db.connection.execute(QStringLiteral(
+                "create trigger 拒绝 before insert on 个人组套 when new.名称 = '模板4' begin "
+                "select raise(abort, 'fourth'); end")));
+        constexpr int rows = 200;
+        int ran = 0;
+        const bool stored = db.connection.transaction([&] {
+            for (int row = 1; row <= rows; ++row) {
+                if (!db.connection.execute(
+                        QStringLiteral("insert into 个人组套 (名称, 内容) values (?, ?)"),
+                        {QStringLiteral("模板%1").arg(row), QString(3000, u'方')}))
+                    return false;
+                ++ran;
+            }
+            return true;
+        });
+        QVERIFY(!stored);
+        QCOMPARE(db.connection.lastError(), reason);
+        QVERIFY(ran < rows);
+        QVERIFY(!db.connection.inTransaction());
+        QCOMPARE(db.column(names, QStringLiteral("名称")), before);
+
+        QVERIFY(db.connection.execute(QStringLiteral("PRAGMA max_page_count = 1000000")));
+        QVERIFY(
+            db.connection.execute(QStringLiteral("insert into 个人组套 (名称) values ('单独')")));
+        QCOMPARE(db.column(names, QStringLiteral("名称")), before + QStringList{"单独"});
+    }
+
+    // Each step of the schema upgrade is stored whole or not at all: a file that has no room
+    // for the visit indexes keeps its version and opens without them.
+    void aSchemaUpgradeWithoutRoomChangesNothing() {
+        OpenDatabase db;
+        const QString indexes =
+            QStringLiteral("select name from sqlite_master where type = 'index' and tbl_name = "
+                           "'门诊日志' and sql is not null");
+        for (const QString &index : db.column(indexes, QStringLiteral("name")))
+            QVERIFY(db.connection.execute(QStringLiteral("drop index ") + index));
+        QVERIFY(db.connection.execute(QStringLiteral("PRAGMA user_version = 0")));
+        QVERIFY(FillDisk(db.connection));
+        QCOMPARE(SchemaUpgrade::upgrade(db.connection.handle()), 0);
+        QCOMPARE(db.column(indexes, QStringLiteral("name")), QStringList());
+        QVERIFY(!db.connection.inTransaction());
+        QVERIFY(db.connection.execute(QStringLiteral("PRAGMA max_page_count = 1000000")));
+        QCOMPARE(SchemaUpgrade::upgrade(db.connection.handle()), SchemaUpgrade::latestVersion);
     }
 
     void likeWithEmptyValueMatchesEveryValueButNull() {

@@ -7,6 +7,7 @@
 #include "clinic/data/recordset.h"
 #include "clinic/desk/visit_store.h"
 #include "clinic/util/paths.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/temp_root.h"
 
@@ -78,6 +79,9 @@ VisitForm otherPatient() {
 
 enum class Write { Save, Settle, Undo };
 
+// Why a write is refused.
+enum class Cause { TooLong, Busy, DiskFull };
+
 VisitStore::Outcome writeVisit(VisitStore &store, Write kind, qint64 &id, const VisitForm &form) {
     switch (kind) {
     case Write::Save:
@@ -93,6 +97,7 @@ VisitStore::Outcome writeVisit(VisitStore &store, Write kind, qint64 &id, const 
 } // namespace
 
 Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(Cause)
 
 class TestVisitStore : public QObject {
     Q_OBJECT
@@ -198,37 +203,47 @@ private slots:
     void refusedStatementIsReported_data() {
         QTest::addColumn<Write>("write");
         QTest::addColumn<bool>("stored");
-        QTest::addColumn<bool>("busy");
+        QTest::addColumn<Cause>("cause");
         QTest::addColumn<QString>("reason");
         const QString tooLong = QStringLiteral("处方内容有300个字符，超过了255个字符的上限");
         const QString busy = Connection::BusyMessage;
-        QTest::newRow("save new, too long") << Write::Save << false << false << tooLong;
-        QTest::newRow("save stored, too long") << Write::Save << true << false << tooLong;
-        QTest::newRow("settle new, too long") << Write::Settle << false << false << tooLong;
-        QTest::newRow("settle stored, too long") << Write::Settle << true << false << tooLong;
-        QTest::newRow("undo, too long") << Write::Undo << true << false << tooLong;
-        QTest::newRow("save new, busy") << Write::Save << false << true << busy;
-        QTest::newRow("settle stored, busy") << Write::Settle << true << true << busy;
-        QTest::newRow("undo, busy") << Write::Undo << true << true << busy;
+        const QString full = QStringLiteral("磁盘空间不足，数据库未能写入这条记录。");
+        QTest::newRow("save new, too long") << Write::Save << false << Cause::TooLong << tooLong;
+        QTest::newRow("save stored, too long") << Write::Save << true << Cause::TooLong << tooLong;
+        QTest::newRow("settle new, too long")
+            << Write::Settle << false << Cause::TooLong << tooLong;
+        QTest::newRow("settle stored, too long")
+            << Write::Settle << true << Cause::TooLong << tooLong;
+        QTest::newRow("undo, too long") << Write::Undo << true << Cause::TooLong << tooLong;
+        QTest::newRow("save new, busy") << Write::Save << false << Cause::Busy << busy;
+        QTest::newRow("settle stored, busy") << Write::Settle << true << Cause::Busy << busy;
+        QTest::newRow("undo, busy") << Write::Undo << true << Cause::Busy << busy;
+        QTest::newRow("save new, disk full") << Write::Save << false << Cause::DiskFull << full;
+        QTest::newRow("settle stored, disk full")
+            << Write::Settle << true << Cause::DiskFull << full;
     }
     void refusedStatementIsReported() {
         QFETCH(Write, write);
         QFETCH(bool, stored);
-        QFETCH(bool, busy);
+        QFETCH(Cause, cause);
         QFETCH(QString, reason);
         Clinic clinic;
         QVERIFY(clinic.ready);
         const qint64 existing = clinic.saved(patient);
         qint64 id = stored ? existing : 0;
         VisitForm form = patient;
-        if (!busy)
+        if (cause == Cause::TooLong)
             form.prescription = QString(300, u'药');
+        if (cause == Cause::DiskFull)
+            QVERIFY(
+                FillDisk(clinic.connection,
+                         QStringLiteral("after %1 on 门诊日志").arg(stored ? "update" : "insert")));
         const QMap<qint64, QStringList> before = clinic.visits();
 
         VisitStore::Outcome outcome;
         {
             std::optional<OtherCopy> otherCopy;
-            if (busy)
+            if (cause == Cause::Busy)
                 otherCopy.emplace();
             outcome = writeVisit(clinic.store, write, id, form);
         }

@@ -220,7 +220,8 @@ void TestLogin::databaseThatCannotBeOpenedEndsTheStart() {
     MainWindow main;
     QVERIFY(!main.startClinic());
     ClinicFixture::settle();
-    QCOMPARE(dialogs.texts(), QStringList({QStringLiteral("数据库链接失败")}));
+    QCOMPARE(dialogs.texts(),
+             QStringList({QStringLiteral("数据库链接失败：数据库文件已损坏或密码不符")}));
     QCOMPARE(dialogs.messages.first().title, QString());
     QVERIFY(!main.findChild<LoginWindow *>());
     QVERIFY(!main.isVisible());

@@ -9,6 +9,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
 #include "tests/support/fixed_system_lists.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/list_items.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/typing.h"
@@ -25,6 +26,10 @@
 #include <optional>
 
 using ColumnTexts = QMap<QString, QString>;
+
+// What stands in the way of a save.
+enum class Obstacle { None, OtherCopyHolds, DiskFull };
+Q_DECLARE_METATYPE(Obstacle)
 
 namespace {
 
@@ -336,22 +341,25 @@ void TestSettingsWindow::saveWritesBackWhatTheBoxesShow() {
 void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("rowDeleted");
-    QTest::addColumn<bool>("otherCopyHolds");
+    QTest::addColumn<Obstacle>("obstacle");
     QTest::addColumn<QString>("told"); // after "修改失败："
     QTest::newRow("clinic name longer than its column")
-        << QString(256, u'诊') << false << false << QStringLiteral("文字超过了255个字符的上限");
+        << QString(256, u'诊') << false << Obstacle::None
+        << QStringLiteral("文字超过了255个字符的上限");
     // Nothing to change is no success: the settings row was deleted behind the window.
     QTest::newRow("settings row gone")
-        << QStringLiteral("新名称") << true << false << QStringLiteral("设置记录不存在");
+        << QStringLiteral("新名称") << true << Obstacle::None << QStringLiteral("设置记录不存在");
     QTest::newRow("another copy holds the file")
-        << QStringLiteral("新名称") << false << true
+        << QStringLiteral("新名称") << false << Obstacle::OtherCopyHolds
         << QStringLiteral("数据库正被另一台电脑或另一个程序使用");
+    QTest::newRow("disk full") << QStringLiteral("新名称") << false << Obstacle::DiskFull
+                               << QStringLiteral("磁盘空间不足");
 }
 
 void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes() {
     QFETCH(QString, typed);
     QFETCH(bool, rowDeleted);
-    QFETCH(bool, otherCopyHolds);
+    QFETCH(Obstacle, obstacle);
     QFETCH(QString, told);
     ClinicFixture f;
     storeDistinctRow(f);
@@ -359,11 +367,13 @@ void TestSettingsWindow::refusedSaveKeepsTheRowAndTheBoxes() {
     Settings s(f);
     if (rowDeleted)
         QVERIFY(f.main.数据库连接1.execute(QStringLiteral("delete from shezhi")));
+    if (obstacle == Obstacle::DiskFull)
+        QVERIFY(FillDisk(f.main.数据库连接1, QStringLiteral("after update on shezhi")));
     s.edit(QStringLiteral("编辑框3"))->setText(typed);
     f.main.数据库连接1.setBusyTimeout(200);
     {
         std::optional<OtherCopy> other;
-        if (otherCopyHolds)
+        if (obstacle == Obstacle::OtherCopyHolds)
             QVERIFY(other.emplace(OtherCopy::Lock::Writing).ready);
         s.click(QStringLiteral("按钮2"));
     }

@@ -11,6 +11,7 @@
 #include "clinic/util/xls_writer.h"
 #include "tests/support/fixture_path.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/temp_root.h"
 
@@ -34,6 +35,21 @@ struct Clinic : FreshDatabase {
             for (const char *column :
                  {"yaoname", "yongfa", "danwei", "danjia", "douwei", "ping", "fenlei"})
                 row << recordset.text(QString::fromLatin1(column));
+            rows << row;
+        }
+        recordset.close();
+        return rows;
+    }
+    // Every stored medicine with every column, in ID order.
+    QList<QStringList> catalogue() {
+        QList<QStringList> rows;
+        recordset.open(QStringLiteral("select * from yaopin order by ID"),
+                       Recordset::SelectStatement);
+        const std::shared_ptr<const ResultTable> result = recordset.result();
+        for (int r = 0; r < result->rowCount(); ++r) {
+            QStringList row;
+            for (int column = 0; column < result->columnCount(); ++column)
+                row << result->textAt(r, column);
             rows << row;
         }
         recordset.close();
@@ -342,12 +358,65 @@ private slots:
         QCOMPARE(clinic.count(), before);
     }
 
+    // The disk fills up midway through a long sheet, or a rule of the file ends the
+    // transaction: the import stores none of the sheet's rows, not those inserted before nor
+    // any after, and says why. With room again the same sheet imports whole.
+    void aFailedWriteImportsNothing_data() {
+        QTest::addColumn<int>("longNameRow"); // refused for its name before the failure; 0: none
+        QTest::addColumn<bool>("ruleEndsTransaction"); // else the disk is full
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("磁盘空间不足");
+        QTest::newRow("disk full") << 0 << false << full;
+        QTest::newRow("disk full after a refused row") << 3 << false << full;
+        QTest::newRow("a rule ends the transaction")
+            << 0 << true << QStringLiteral("数据库拒绝了这次写入（ended）");
+    }
+    void aFailedWriteImportsNothing() {
+        QFETCH(int, longNameRow);
+        QFETCH(bool, ruleEndsTransaction);
+        QFETCH(QString, reason);
+        Clinic clinic;
+        constexpr int rows = 5000;
+        WorksheetCells cells;
+        for (int row = 1; row <= rows; ++row) {
+            cells.setText(row, 1, QStringLiteral("满盘药品%1").arg(row));
+            cells.setText(row, 2, QStringLiteral("0.25g×24粒"));
+            cells.setText(row, 3, QStringLiteral("盒"));
+        }
+        if (longNameRow > 0)
+            cells.setText(longNameRow, 1, QString(256, u'长'));
+        const QList<QStringList> before = clinic.catalogue();
+        if (ruleEndsTransaction)
+            QVERIFY(clinic.connection.execute(QStringLiteral(
+                "create trigger 结束 before insert on yaopin when new.yaoname = '满盘药品40 "
+                "0.25g×24粒' begin select raise(rollback, 'ended'); end")));
+        else
+            QVERIFY(FillDisk(clinic.connection));
+
+        const DrugImport import = importDrugRows(clinic.connection, clinic.recordset, cells);
+        QCOMPARE(clinic.catalogue().size(), before.size());
+        QCOMPARE(clinic.catalogue(), before);
+        QCOMPARE(drugImportMessage(import),
+                 QStringLiteral("无法写入数据库：%1，没有导入任何药品。").arg(reason));
+        QCOMPARE(import.inserted, 0);
+        QVERIFY(import.refused.isEmpty());
+
+        QVERIFY(clinic.connection.execute(QStringLiteral("PRAGMA max_page_count = 1000000")));
+        QVERIFY(clinic.connection.execute(QStringLiteral("drop trigger if exists 结束")));
+        const DrugImport again = importDrugRows(clinic.connection, clinic.recordset, cells);
+        QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+        QCOMPARE(again.inserted, longNameRow > 0 ? rows - 1 : rows);
+        QCOMPARE(clinic.count(), before.size() + again.inserted);
+    }
+
     void importWhileAnotherCopyWrites_data() {
         QTest::addColumn<int>("releaseAfterMs"); // -1: held until the import has ended
         QTest::addColumn<QString>("error");
         QTest::newRow("a save of a moment") << 300 << QString();
         QTest::newRow("held beyond the wait")
-            << -1 << QStringLiteral("无法写入数据库：数据库正被另一台电脑或另一个程序使用");
+            << -1
+            << QStringLiteral(
+                   "无法写入数据库：数据库正被另一台电脑或另一个程序使用，没有导入任何药品。");
     }
     // The import waits for another copy's save as a save does; a file that stays held fails
     // the import once, not every row of the sheet.

@@ -160,10 +160,11 @@ private slots:
         QTest::addColumn<Lookup>("lookup");
         QTest::addColumn<bool>("modify");
         QTest::addColumn<QString>("message");
-        QTest::newRow("add address") << addresses << false << "添加失败";
-        QTest::newRow("modify address") << addresses << true << "修改失败";
-        QTest::newRow("add diagnosis") << diagnoses << false << "添加失败";
-        QTest::newRow("modify diagnosis") << diagnoses << true << "修改失败";
+        const QString tooLong = QStringLiteral("：文字超过了255个字符的上限");
+        QTest::newRow("add address") << addresses << false << "添加失败" + tooLong;
+        QTest::newRow("modify address") << addresses << true << "修改失败" + tooLong;
+        QTest::newRow("add diagnosis") << diagnoses << false << "添加失败" + tooLong;
+        QTest::newRow("modify diagnosis") << diagnoses << true << "修改失败" + tooLong;
     }
     void refusedStatementIsReported() {
         QFETCH(Lookup, lookup);

@@ -272,13 +272,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("add") << "INSERT"
                              << "按钮_添加"
-                             << "添加失败：refused";
+                             << "添加失败：数据库拒绝了这次写入（refused）";
         QTest::newRow("modify") << "UPDATE"
                                 << "按钮_修改"
-                                << "修改失败：refused";
+                                << "修改失败：数据库拒绝了这次写入（refused）";
         QTest::newRow("delete") << "DELETE"
                                 << "按钮_删除"
-                                << "删除失败：refused";
+                                << "删除失败：数据库拒绝了这次写入（refused）";
     }
     void refusedStatementsAreReported() {
         QFETCH(QString, operation);

@@ -460,9 +460,9 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
         QTest::newRow("add") << "按钮_插入模板"
-                             << "添加失败";
+                             << "添加失败：文字超过了255个字符的上限";
         QTest::newRow("modify") << "按钮_修改"
-                                << "修改失败";
+                                << "修改失败：文字超过了255个字符的上限";
     }
     void refusedStatementKeepsTheBoxes() {
         QFETCH(QString, button);

@@ -8,6 +8,7 @@
 #include "tests/support/calendar_clicks.h"
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 #include "tests/support/window_controls.h"
@@ -521,18 +522,31 @@ private slots:
         QCOMPARE(log.count->text(), QStringLiteral("共有记录7条"));
     }
 
+    // The deletion of 丁 fails after 乙's (the rows are deleted from the bottom): 乙 is kept too.
+    void aRefusedDeletionDeletesNothingAndKeepsTheTicks_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("refused") << false << "删除失败：数据库拒绝了这次写入（visit is kept）";
+        QTest::newRow("disk full") << true << "删除失败：磁盘空间不足";
+    }
     void aRefusedDeletionDeletesNothingAndKeepsTheTicks() {
+        QFETCH(bool, diskFull);
+        QFETCH(QString, told);
         VisitLog log;
         QVERIFY(log.ready);
         log.query("2024-3-4", "2024-10-2");
-        QVERIFY(log.db().execute(
-            QStringLiteral("create trigger keep_visit before delete on 门诊日志 when old.姓名 = "
-                           "'丁' begin select raise(abort, 'visit is kept'); end")));
+        if (diskFull)
+            QVERIFY(FillDisk(log.db(),
+                             QStringLiteral("after delete on 门诊日志 when old.姓名 = '丁'")));
+        else
+            QVERIFY(log.db().execute(QStringLiteral(
+                "create trigger keep_visit before delete on 门诊日志 when old.姓名 = "
+                "'丁' begin select raise(abort, 'visit is kept'); end")));
         for (int row : {0, 2, 4})
             log.clickTickBox(row);
         QCOMPARE(log.listedNames(), QStringList({"己", "戊", "丁", "丙", "乙", "甲"}));
         log.click("按钮_删除数据");
-        QCOMPARE(log.f.dialogs.texts(), QStringList{"删除失败：visit is kept"});
+        QCOMPARE(log.f.dialogs.texts(), QStringList{told});
         QCOMPARE(log.storedNames(), QStringList({"甲", "乙", "丙", "丁", "戊", "己", "庚"}));
         QCOMPARE(log.listedNames(), QStringList({"己", "戊", "丁", "丙", "乙", "甲"}));
         QCOMPARE(log.tickedRows(), QList<int>({0, 2, 4}));

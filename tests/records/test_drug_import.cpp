@@ -382,6 +382,7 @@ private slots:
             cells.setText(row, 1, QStringLiteral("满盘药品%1").arg(row));
             cells.setText(row, 2, QStringLiteral("0.25g×24粒"));
             cells.setText(row, 3, QStringLiteral("盒"));
+            cells.setText(row, 5, QStringLiteral("6.5"));
         }
         if (longNameRow > 0)
             cells.setText(longNameRow, 1, QString(256, u'长'));

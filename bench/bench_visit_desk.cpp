@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -158,6 +159,39 @@ void BM_ScrollToOldestVisit(benchmark::State &state) {
         paintList(d);
     }
     state.counters["rows"] = listedRows(d);
+}
+
+// Visits deleted over the years, scattered over the IDs, for the paging benchmarks with gaps.
+constexpr int kDeletedVisits = 1000;
+
+// The list of every visit, just shown (its rows not read yet), dragged to a place given in
+// percent of its length: the rows there painted.
+void BM_DragList(benchmark::State &state) {
+    VisitDesk &d = visitDesk();
+    ReportList *list = d.visitList;
+    d.search()->clear();
+    QScrollBar *bar = list->verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.desk->ReloadVisitList();
+        list->scrollToTop();
+        paintList(d);
+        state.ResumeTiming();
+        bar->setValue(int(qint64(bar->maximum()) * state.range(0) / 100));
+        paintList(d);
+    }
+    state.counters["rows"] = listedRows(d);
+}
+
+// The same, and the scroll to the oldest visit, with visits deleted here and there.
+void BM_DragListWithGaps(benchmark::State &state) {
+    deleteScatteredVisitsOnce(DeskClinic::shared({}).db(), kDeletedVisits);
+    BM_DragList(state);
+}
+
+void BM_ScrollToOldestVisitWithGaps(benchmark::State &state) {
+    deleteScatteredVisitsOnce(DeskClinic::shared({}).db(), kDeletedVisits);
+    BM_ScrollToOldestVisit(state);
 }
 
 void timeHistory(benchmark::State &state, const QString &from, const QString &to) {
@@ -315,6 +349,22 @@ void BM_BareOldestPage(benchmark::State &state) {
         benchmark::DoNotOptimize(bareTextRead(db, oldestRows, listedColumns));
 }
 
+// The page of 256 rows at a place of the list (percent of its length), read by the ID it starts
+// with, found outside the timing.
+void BM_BarePageAt(benchmark::State &state) {
+    Connection &db = deskDatabase();
+    Statement place(db.handle(),
+                    QStringLiteral("select ID from 门诊日志 order by ID desc limit 1 offset ?"));
+    place.bind({qint64(visits) * state.range(0) / 100});
+    place.step();
+    QString page = everyListedVisit;
+    page.replace(QStringLiteral(" order by ID desc"),
+                 QStringLiteral(" where ID <= %1 order by ID desc limit 256")
+                     .arg(sqlite3_column_int64(place.handle(), 0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareTextRead(db, page, listedColumns));
+}
+
 // What the history reads: the range's IDs over the date index, then the first page by ID.
 void timeBareHistory(benchmark::State &state, qint64 first, qint64 last) {
     Connection &db = deskDatabase();
@@ -385,6 +435,11 @@ DESK_BENCHMARK(BM_BareHistoryOfOneYear);
 DESK_BENCHMARK(BM_BareHistoryOverAllVisits);
 DESK_BENCHMARK(BM_BareInsertVisit);
 DESK_BENCHMARK(BM_BareUpdateVisit);
+// Three places of the list; the gapped cases last, as they delete visits.
+DESK_BENCHMARK(BM_DragList)->Arg(25)->Arg(50)->Arg(75);
+DESK_BENCHMARK(BM_BarePageAt)->Arg(25)->Arg(50)->Arg(75);
+DESK_BENCHMARK(BM_DragListWithGaps)->Arg(25)->Arg(50)->Arg(75);
+DESK_BENCHMARK(BM_ScrollToOldestVisitWithGaps);
 
 int main(int argc, char **argv) {
     visits = visitsToBenchmark(argc, argv, visits);
@@ -414,11 +469,24 @@ int main(int argc, char **argv) {
             {"save a new visit", "BM_SaveNewVisit", "BM_BareInsertVisit", ""},
         };
         const std::string runs = "/min_time:0.300/repeats:5";
-        for (const auto &pair : pairs) {
-            const double desk = times.time(pair.desk + runs);
-            const double bare = times.time(pair.bare + runs);
-            std::printf("  %-32s %9.2f, bare %9.2f, ratio %5.1f  %s%s\n", pair.action, desk, bare,
-                        desk / bare, *pair.goal ? "goal " : "", pair.goal);
+        const auto line = [&times, &runs](const std::string &action, const std::string &desk,
+                                          const std::string &bare, const char *goal) {
+            const double deskMs = times.time(desk + runs);
+            const double bareMs = times.time(bare + runs);
+            std::printf("  %-32s %9.2f, bare %9.2f, ratio %5.1f  %s%s\n", action.c_str(), deskMs,
+                        bareMs, deskMs / bareMs, *goal ? "goal " : "", goal);
+        };
+        for (const auto &pair : pairs)
+            line(pair.action, pair.desk, pair.bare, pair.goal);
+        std::printf("with %d visits deleted here and there:\n", kDeletedVisits);
+        line("scroll to the oldest visit", "BM_ScrollToOldestVisitWithGaps", "BM_BareOldestPage",
+             "under 50");
+        for (const char *place : {"25", "50", "75"}) {
+            const std::string arg = std::string("/") + place;
+            line(std::string("drag to ") + place + "%, without gaps", "BM_DragList" + arg,
+                 "BM_BarePageAt" + arg, "under 50");
+            line(std::string("drag to ") + place + "%, with gaps", "BM_DragListWithGaps" + arg,
+                 "BM_BarePageAt" + arg, "under 50");
         }
     };
     return runGuiBenchmarks(argc, argv, summary, DeskClinic::dropShared);

@@ -12,8 +12,10 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -141,6 +143,52 @@ void BM_OpenVisitLog(benchmark::State &state) {
     state.counters["peak_KiB"] = double(heldKiB);
 }
 
+// Visits deleted over the years, scattered over the IDs, for the benchmarks with gaps.
+constexpr int kDeletedVisits = 1000;
+
+void BM_OpenVisitLogWithGaps(benchmark::State &state) {
+    deleteScatteredVisitsOnce(clinic().db(), kDeletedVisits);
+    BM_OpenVisitLog(state);
+}
+
+// The log, just opened (its rows not read yet), dragged to a place given in percent of its
+// length: the rows there painted.
+void BM_DragVisitLog(benchmark::State &state) {
+    clinic();
+    for (auto _ : state) {
+        state.PauseTiming();
+        VisitLogWindow *window = openVisitLog();
+        window->repaint();
+        QScrollBar *bar = window->超级列表框_门诊日志->verticalScrollBar();
+        state.ResumeTiming();
+        bar->setValue(int(qint64(bar->maximum()) * state.range(0) / 100));
+        window->repaint();
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+
+void BM_DragVisitLogWithGaps(benchmark::State &state) {
+    deleteScatteredVisitsOnce(clinic().db(), kDeletedVisits);
+    BM_DragVisitLog(state);
+}
+
+// Baseline: the page of 256 rows at a place of the list (percent of its length), read by the
+// ID it starts with, found outside the timing.
+void BM_BarePageAt(benchmark::State &state) {
+    Statement place(clinic().db().handle(),
+                    QStringLiteral("select ID from 门诊日志 order by ID desc limit 1 offset ?"));
+    place.bind({qint64(visits) * state.range(0) / 100});
+    place.step();
+    const QString page = QStringLiteral("select ") + listedColumns +
+                         QStringLiteral(" from 门诊日志 where ID <= %1 order by ID desc limit %2")
+                             .arg(sqlite3_column_int64(place.handle(), 0))
+                             .arg(kFirstPage);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareReadOfTheListedColumns(page));
+}
+
 // Baseline: the count and the first screen's rows, read bare.
 void BM_BareReadOfCountAndFirstPage(benchmark::State &state) {
     clinic();
@@ -257,6 +305,11 @@ BENCHMARK(BM_QueryOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQueryOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryEveryVisit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQueryEveryVisit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragVisitLog)->Unit(benchmark::kMillisecond)->Arg(25)->Arg(50)->Arg(75);
+BENCHMARK(BM_BarePageAt)->Unit(benchmark::kMillisecond)->Arg(25)->Arg(50)->Arg(75);
+// With gaps from here on: the deletion benchmarks leave more of them.
+BENCHMARK(BM_DragVisitLogWithGaps)->Unit(benchmark::kMillisecond)->Arg(25)->Arg(50)->Arg(75);
+BENCHMARK(BM_OpenVisitLogWithGaps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteTickedVisits)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BareDeleteAndReadOfEveryVisit)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -275,6 +328,15 @@ int main(int argc, char **argv) {
         line("opening the visit log", "BM_OpenVisitLog", "BM_BareReadOfCountAndFirstPage", 200);
         std::printf("%-28s %7.1f ms\n", "(bare read of every visit)",
                     times.time("BM_BareReadOfEveryVisit"));
+        line("opening it, visits deleted", "BM_OpenVisitLogWithGaps",
+             "BM_BareReadOfCountAndFirstPage", 200);
+        for (const char *place : {"25", "50", "75"}) {
+            const std::string arg = std::string("/") + place;
+            line((std::string("drag to ") + place + "%").c_str(), ("BM_DragVisitLog" + arg).c_str(),
+                 ("BM_BarePageAt" + arg).c_str(), 50);
+            line("  visits deleted", ("BM_DragVisitLogWithGaps" + arg).c_str(),
+                 ("BM_BarePageAt" + arg).c_str(), 50);
+        }
         line("query of one year", "BM_QueryOneYear", "BM_BareQueryOneYear", 150);
         line("query of every visit", "BM_QueryEveryVisit", "BM_BareQueryEveryVisit", 300);
         line("deleting 1,000 ticked visits", "BM_DeleteTickedVisits/iterations:10",

@@ -94,6 +94,20 @@ void fillClinicRows(Connection &db, const ClinicRows &rows) {
     executeOrExit(db, QStringLiteral("COMMIT"));
 }
 
+void deleteScatteredVisitsOnce(Connection &db, int count) {
+    static bool deleted = false;
+    if (deleted)
+        return;
+    deleted = true;
+    Statement newest(db.handle(), QStringLiteral("select max(ID) from 门诊日志"));
+    newest.step();
+    const qint64 every = std::max<qint64>(2, sqlite3_column_int64(newest.handle(), 0) / count);
+    executeOrExit(db,
+                  QStringLiteral("delete from 门诊日志 where ID % ? = ? and ID < (select max(ID) "
+                                 "from 门诊日志)"),
+                  {every, every / 2});
+}
+
 TempClinicRoot::TempClinicRoot() {
     qputenv("KORVAN_ROOT", dir.path().toUtf8());
     QDir().mkpath(Paths::counterFolder());

@@ -35,6 +35,10 @@ struct ClinicRows {
 // Adds the rows in one transaction, the catalogue first. A failed statement ends the run.
 void fillClinicRows(Connection &db, const ClinicRows &rows);
 
+// Deletes about `count` visits spread evenly over the IDs, never the newest, as years of use
+// leave them; once per run, later calls do nothing.
+void deleteScatteredVisitsOnce(Connection &db, int count);
+
 // A temporary folder that KORVAN_ROOT points at, with the clinic's counter folder in it.
 struct TempClinicRoot {
     TempClinicRoot();

@@ -110,6 +110,25 @@ bool Recordset::open(const QString &source, int kind, const QVariantList &values
     return true;
 }
 
+bool Recordset::forEachInteger(const QString &sql, const std::function<void(qint64)> &each) {
+    close();
+    if (!m_connection || !m_connection->isOpen())
+        return false;
+    Statement statement(m_connection->handle(), sql);
+    if (!statement.isValid()) {
+        m_connection->recordFailure();
+        return false;
+    }
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW)
+        each(sqlite3_column_int64(statement.handle(), 0));
+    if (rc != SQLITE_DONE) {
+        m_connection->recordFailure();
+        return false;
+    }
+    return true;
+}
+
 int Recordset::columnIndex(QStringView column) const {
     const QStringList &columns = m_result->columns();
     const int count = static_cast<int>(columns.size());

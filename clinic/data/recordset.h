@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,10 @@ public:
 
     // Replaces any result still held. A failed open leaves an empty result.
     bool open(const QString &source, int kind, const QVariantList &values = {});
+    // Steps through the rows of a select, handing the first field of each, as an integer, to
+    // `each` without keeping them: a pass over hundreds of thousands of rows that keeps only a
+    // figure of them. Replaces any result still held; false when the rows could not be read.
+    bool forEachInteger(const QString &sql, const std::function<void(qint64)> &each);
     void first() { m_row = 0; }
     int recordCount() const { return m_result->rowCount(); }
     bool endReached() const { return m_row >= m_result->rowCount(); }

@@ -47,26 +47,54 @@ DeskVisitList::DeskVisitList(ReportList *list, QWidget *dialogParent, Connection
 // the rows it shows, a chunk at a time, from the newest visit down. Visits stored later by
 // another copy of the program show at the next reload.
 void DeskVisitList::showEvery() {
-    if (!readVisits(VisitQueries::newestAndCount, {}))
-        return;
-    m_recordset.first();
-    const qint64 newest = m_recordset.integer(u"newest");
-    const int visits = int(m_recordset.integer(u"visits"));
-    m_recordset.close();
-    showEveryVisit(newest, visits);
+    const Connection::ChangeStamp stamp = m_connection.changeStamp();
+    if (std::shared_ptr<const VisitIdMap> ids = readVisitIds())
+        showEveryVisit(std::move(ids), stamp);
 }
 
-void DeskVisitList::showEveryVisit(qint64 newest, int visits) {
+std::shared_ptr<const VisitIdMap> DeskVisitList::readVisitIds() {
+    std::shared_ptr<const VisitIdMap> ids = VisitIdMap::read(m_recordset, m_visitIds);
+    if (!ids) {
+        Dialogs::information(m_dialogParent,
+                             QStringLiteral("无法读取就诊记录：") + m_connection.lastError());
+        return nullptr;
+    }
+    m_visitIds = ids;
+    return ids;
+}
+
+void DeskVisitList::showEveryVisit(std::shared_ptr<const VisitIdMap> ids,
+                                   Connection::ChangeStamp stamp) {
     m_listing = Listing::Every;
-    m_newestListed = newest;
+    m_listedStamp = stamp;
     m_listReader.bind(&m_connection);
-    auto pages =
-        std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, newest, visits);
+    auto pages = std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, ids);
     m_everyVisitPages = pages;
-    m_list->setLazyRows(visits, listOrder, [this, pages](int first, int count) {
+    m_list->setLazyRows(pages->rows(), listOrder, [this, pages](int first, int count) {
         return rowsShown(pages->read(m_listReader, first, count));
     });
     selectFormVisit(rowOfListedVisit(m_formVisit()));
+}
+
+bool DeskVisitList::changedElsewhere() const {
+    const Connection::ChangeStamp now = m_connection.changeStamp();
+    return now.others < 0 || now.others != m_listedStamp.others;
+}
+
+void DeskVisitList::showAgain(bool onlyWhenChangedElsewhere) {
+    if (onlyWhenChangedElsewhere && !changedElsewhere())
+        return;
+    switch (m_listing) {
+    case Listing::Every:
+        showEvery();
+        return;
+    case Listing::Search:
+        showNamed(m_listedName);
+        return;
+    case Listing::History:
+        showDateRange(m_historyDays.first, m_historyDays.second);
+        return;
+    }
 }
 
 std::shared_ptr<const ResultTable>
@@ -90,8 +118,10 @@ void DeskVisitList::reportUnreadRows() {
 
 // The visits a name search or a history found, newest first: the list reads the rows it
 // shows by their IDs.
-void DeskVisitList::showVisitsById(std::vector<qint64> ids, Listing listing) {
+void DeskVisitList::showVisitsById(std::vector<qint64> ids, Listing listing,
+                                   Connection::ChangeStamp stamp) {
     m_listing = listing;
+    m_listedStamp = stamp;
     m_searchedIds = std::move(ids);
     m_listReader.bind(&m_connection);
     const int rows = int(m_searchedIds.size());
@@ -120,7 +150,7 @@ int DeskVisitList::rowOfListedVisit(qint64 id) {
         return found != m_searchedIds.end() && *found == id ? int(found - m_searchedIds.begin())
                                                             : -1;
     }
-    return m_everyVisitPages->rowOf(m_recordset, id);
+    return m_everyVisitPages->rowOf(id);
 }
 
 void DeskVisitList::selectFormVisit(int row) {
@@ -129,29 +159,13 @@ void DeskVisitList::selectFormVisit(int row) {
     m_list->setFocus();
 }
 
-// After a new visit is stored: a list of every visit takes the visits stored since it was
-// read (this one, and any another copy stored meanwhile) in at its top; any other list
-// becomes the list of every visit.
-void DeskVisitList::showStoredNewVisit(qint64 id) {
-    if (m_listing != Listing::Every) {
-        showEvery();
-        return;
-    }
-    m_recordset.open(
-        QStringLiteral("select count(*) as added from 门诊日志 where ID > ? and ID <= ?"),
-        Recordset::SelectStatement, {m_newestListed, id});
-    m_recordset.first();
-    const int added = int(m_recordset.integer(u"added"));
-    m_recordset.close();
-    showEveryVisit(id, m_list->rowCount() + added);
-}
-
-// After the form's visit is stored again: when the list shows what the search box asks for,
-// only that visit's row changes (it leaves or joins a searched list by a new search);
-// otherwise the list becomes the search box's list.
+// After the form's visit is stored again: when the list shows what the search box asks for and
+// no other copy changed the visits since, only that visit's row changes (it leaves or joins a
+// searched list by a new search); otherwise the list becomes the search box's list, read anew.
 void DeskVisitList::showStoredFormVisit(const QString &name) {
-    const bool listsTheSearch = (m_listing == Listing::Every && name.isEmpty()) ||
-                                (m_listing == Listing::Search && m_listedName == name);
+    const bool listsTheSearch = ((m_listing == Listing::Every && name.isEmpty()) ||
+                                 (m_listing == Listing::Search && m_listedName == name)) &&
+                                !changedElsewhere();
     if (!listsTheSearch) {
         showNamed(name);
         return;
@@ -220,10 +234,11 @@ void DeskVisitList::showNamed(const QString &name) {
     m_nameMatchesFor = name;
     m_nameMatchesStamp = stamp;
     m_listedName = name;
-    showVisitsById(std::move(ids), Listing::Search);
+    showVisitsById(std::move(ids), Listing::Search, stamp);
 }
 
 void DeskVisitList::showDateRange(qint64 firstDay, qint64 lastDay) {
+    const Connection::ChangeStamp stamp = m_connection.changeStamp();
     std::optional<std::vector<qint64>> ids =
         VisitQueries::idsInDateRange(m_recordset, firstDay, lastDay);
     if (!ids) {
@@ -231,22 +246,20 @@ void DeskVisitList::showDateRange(qint64 firstDay, qint64 lastDay) {
                              QStringLiteral("无法读取就诊记录：") + m_connection.lastError());
         return;
     }
-    showVisitsById(std::move(*ids), Listing::History);
+    m_historyDays = {firstDay, lastDay};
+    showVisitsById(std::move(*ids), Listing::History, stamp);
 }
 
 // The name of every visit in table order, one entry per visit: the list knows their number at
 // once and reads the names it shows, a page at a time.
 bool DeskVisitList::fillPastNames(ItemListBox *pickList) {
-    if (!readVisits(VisitQueries::newestAndCount, {}))
+    const std::shared_ptr<const VisitIdMap> ids = readVisitIds();
+    if (!ids)
         return false;
-    m_recordset.first();
-    const qint64 newest = m_recordset.integer(u"newest");
-    const int visits = int(m_recordset.integer(u"visits"));
-    m_recordset.close();
     m_listReader.bind(&m_connection);
-    auto pages = std::make_shared<VisitPages>(QStringLiteral("ID,姓名"), VisitPages::OldestFirst,
-                                              newest, visits);
-    pickList->setLazyItems(visits, 1, [this, pages](int first, int count) {
+    auto pages =
+        std::make_shared<VisitPages>(QStringLiteral("ID,姓名"), VisitPages::OldestFirst, ids);
+    pickList->setLazyItems(pages->rows(), 1, [this, pages](int first, int count) {
         return rowsShown(pages->read(m_listReader, first, count));
     });
     return true;

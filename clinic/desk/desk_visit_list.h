@@ -16,6 +16,7 @@
 
 class ItemListBox;
 class ReportList;
+class VisitIdMap;
 class VisitPages;
 class QWidget;
 
@@ -32,10 +33,12 @@ public:
     void showNamed(const QString &name);
     // The visits whose 就诊日期 lies in the range by date number, both ends included.
     void showDateRange(qint64 firstDay, qint64 lastDay);
-    // After the form's visit was stored as a new visit, or stored again while the search box
-    // holds the name.
-    void showStoredNewVisit(qint64 id);
+    // After the form's visit was stored again while the search box holds the name.
     void showStoredFormVisit(const QString &name);
+    // What is listed, read again (a visit the list showed was found deleted); with
+    // `onlyWhenChangedElsewhere`, only when another copy stored or deleted visits since it was
+    // read.
+    void showAgain(bool onlyWhenChangedElsewhere);
     // Every visit's name, oldest first, read as the pick list shows them; false when the
     // visits could not be read (said so).
     bool fillPastNames(ItemListBox *pickList);
@@ -45,16 +48,21 @@ public:
     void rememberSelectedRow(int row) { m_selectedRow = row; }
 
 private:
-    // What the list shows: every visit up to m_newestListed (read as shown), the visits of a
-    // name search for m_listedName, or a history.
+    // What the list shows: every visit (read as shown), the visits of a name search for
+    // m_listedName, or a history of m_historyDays.
     enum class Listing { Every, Search, History };
 
     // Opens the shared recordset on a select of visits; when they cannot be read (another copy
     // holds the database) it says so and gives false, and the caller leaves the list as it is.
     bool readVisits(const QString &sql, const QVariantList &values);
-    void showEveryVisit(qint64 newest, int visits);
+    // The map of every visit's place, kept from the last read while it still holds; null when
+    // the visits could not be read (said so).
+    std::shared_ptr<const VisitIdMap> readVisitIds();
+    // The lists as read after `stamp` was taken.
+    void showEveryVisit(std::shared_ptr<const VisitIdMap> ids, Connection::ChangeStamp stamp);
+    bool changedElsewhere() const;
     // The visits of a name search or a history, newest first, read as the list shows them.
-    void showVisitsById(std::vector<qint64> ids, Listing listing);
+    void showVisitsById(std::vector<qint64> ids, Listing listing, Connection::ChangeStamp stamp);
     // Rows read for a list as it is shown; null (they could not be read) is reported once the
     // paint is over.
     std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
@@ -72,7 +80,9 @@ private:
 
     Listing m_listing = Listing::Every;
     QString m_listedName;
-    qint64 m_newestListed = 0;
+    std::pair<qint64, qint64> m_historyDays;
+    // What had been stored when the list was read.
+    Connection::ChangeStamp m_listedStamp;
     // The IDs a name search or a history listed, newest first.
     std::vector<qint64> m_searchedIds;
     // The visits (ID, name) whose names matched the last search that matched every name, the
@@ -85,7 +95,8 @@ private:
     // Reads the rows of the lists as they are shown, apart from the shared recordset, which a
     // handler may hold open meanwhile.
     Recordset m_listReader;
-    // The pages of the list of every visit read so far.
+    // Where every visit stands, and the pages of the list of every visit.
+    std::shared_ptr<const VisitIdMap> m_visitIds;
     std::shared_ptr<VisitPages> m_everyVisitPages;
     bool m_unreadRowsReported = false;
     int m_selectedRow = -1;

@@ -44,13 +44,22 @@ void PrescriptionWindow::LoadVisit(int row) {
         return;
     }
     const qint64 id = 超级列表框_门诊日志->cell(row, 5).toLongLong();
-    // A visit that cannot be read must not empty the form: a save would then blank it.
-    const std::optional<VisitStore::Record> visit = m_visitStore.load(id);
-    if (!visit) {
+    // A visit that cannot be read, or is no longer stored, must not empty the form: a save
+    // would then blank it.
+    VisitStore::Record visit;
+    switch (m_visitStore.load(id, visit)) {
+    case VisitStore::Outcome::Refused:
         Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + m_visitStore.readError());
         return;
+    case VisitStore::Outcome::Gone:
+        Dialogs::information(this,
+                             QStringLiteral("这条就诊记录已不存在（可能已在另一台电脑上删除）。"));
+        m_visitList->showAgain(false);
+        return;
+    case VisitStore::Outcome::Stored:
+        break;
     }
-    const VisitForm &form = visit->form;
+    const VisitForm &form = visit.form;
     const struct {
         QLineEdit *field;
         const QString &text;
@@ -69,11 +78,13 @@ void PrescriptionWindow::LoadVisit(int row) {
     // a settled visit shows what it was settled at, and the card follows the prescription.
     ClearBill();
     RebuildBillFromPrescription();
-    if (visit->settled) {
-        if (const QString refusal = m_bill->showSettledTotal(visit->total); !refusal.isEmpty())
+    if (visit.settled) {
+        if (const QString refusal = m_bill->showSettledTotal(visit.total); !refusal.isEmpty())
             Dialogs::information(this, refusal + QStringLiteral("，合计按处方的药品列出"));
     }
     RebuildInfusionCardText();
+    // Rows another copy stored or deleted meanwhile are listed as they are now.
+    m_visitList->showAgain(true);
 }
 
 void PrescriptionWindow::QueryHistory() {

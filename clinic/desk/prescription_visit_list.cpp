@@ -14,10 +14,6 @@ int PrescriptionWindow::visitListSelectedRow() const {
     return m_visitList->selectedRow();
 }
 
-void PrescriptionWindow::showStoredNewVisit(qint64 id) {
-    m_visitList->showStoredNewVisit(id);
-}
-
 void PrescriptionWindow::showStoredFormVisit() {
     m_visitList->showStoredFormVisit(编辑框_查姓名->text());
 }

@@ -62,7 +62,7 @@ void PrescriptionWindow::showVisitStored(VisitStore::Outcome outcome, qint64 ear
         return;
     case VisitStore::Outcome::Stored:
         if (earlierVisitId == 0)
-            showStoredNewVisit(m_formVisitId);
+            ReloadVisitList();
         else
             showStoredFormVisit();
         return;

@@ -158,7 +158,6 @@ private:
 
     // The visit list (prescription_visit_list.cpp); owned by 超级列表框_门诊日志.
     DeskVisitList *m_visitList = nullptr;
-    void showStoredNewVisit(qint64 id);
     void showStoredFormVisit();
 
 public:

@@ -91,12 +91,15 @@ bool VisitStore::execute(const QString &sql, const QVariantList &values) {
     return false;
 }
 
-std::optional<VisitStore::Record> VisitStore::load(qint64 id) {
+VisitStore::Outcome VisitStore::load(qint64 id, Record &visit) {
     if (!m_recordset.open(QStringLiteral("select * from 门诊日志 where ID = ?"),
                           Recordset::SelectStatement, {id}))
-        return std::nullopt;
+        return Outcome::Refused;
     m_recordset.first();
-    Record visit;
+    if (m_recordset.endReached()) {
+        m_recordset.close();
+        return Outcome::Gone;
+    }
     VisitForm &form = visit.form;
     const struct {
         QString *field;
@@ -111,7 +114,7 @@ std::optional<VisitStore::Record> VisitStore::load(qint64 id) {
     visit.settled = m_recordset.text(u"是否结算") == QStringLiteral("已结算");
     visit.total = m_recordset.text(u"总价");
     m_recordset.close();
-    return visit;
+    return Outcome::Stored;
 }
 
 QString VisitStore::readError() const {

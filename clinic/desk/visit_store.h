@@ -56,9 +56,9 @@ public:
     // Why the last write was refused, in the user's words.
     QString refusal() const { return m_refusal; }
 
-    // The stored visit; a visit no longer stored reads as empty. Nothing when the visits
-    // cannot be read (readError() says why).
-    std::optional<Record> load(qint64 id);
+    // The stored visit into `visit`: Stored, Gone, or Refused when the visits cannot be read
+    // (readError() says why).
+    Outcome load(qint64 id, Record &visit);
     QString readError() const;
 
 private:

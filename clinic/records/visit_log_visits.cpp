@@ -3,6 +3,7 @@
 // visits.
 #include "clinic/data/connection.h"
 #include "clinic/data/recordset.h"
+#include "clinic/data/visit_id_map.h"
 #include "clinic/data/visit_pages.h"
 #include "clinic/data/visit_queries.h"
 #include "clinic/platform/dialogs.h"
@@ -27,30 +28,23 @@ const QList<int> listOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 } // namespace
 
-bool VisitLogWindow::readVisits(const QString &sql, const QVariantList &values) {
-    if (记录集1.open(sql, Recordset::SelectStatement, values))
-        return true;
-    // A list that could not be read keeps what it showed: an empty one would say "no visits".
-    Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
-    return false;
-}
-
 // Every visit up to the newest stored now: the count is known at once and the list reads the
 // rows it shows, a page at a time.
 void VisitLogWindow::ReloadVisitLogList() {
-    if (!readVisits(VisitQueries::newestAndCount, {}))
+    std::shared_ptr<const VisitIdMap> ids = VisitIdMap::read(记录集1, m_visitIds);
+    if (!ids) {
+        // A list that could not be read keeps what it showed: an empty one would say "no
+        // visits".
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
         return;
-    记录集1.first();
-    const qint64 newest = 记录集1.integer(u"newest");
-    const int visits = int(记录集1.integer(u"visits"));
-    记录集1.close();
+    }
+    m_visitIds = ids;
     m_listReader.bind(&数据库连接1);
-    auto pages =
-        std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, newest, visits);
-    超级列表框_门诊日志->setLazyRows(visits, listOrder, [this, pages](int first, int count) {
+    auto pages = std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, ids);
+    超级列表框_门诊日志->setLazyRows(pages->rows(), listOrder, [this, pages](int first, int count) {
         return pages->read(m_listReader, first, count);
     });
-    标签1->setText(QStringLiteral("共有记录%1条").arg(visits));
+    标签1->setText(QStringLiteral("共有记录%1条").arg(pages->rows()));
 }
 
 // The visits are found over the date index; the list reads the rows it shows by their IDs.

@@ -6,6 +6,7 @@
 #include "clinic/data/recordset.h"
 #include "clinic/ui/work_window.h"
 
+#include <memory>
 #include <optional>
 
 class QCalendarWidget;
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReportList;
+class VisitIdMap;
 
 // Every control is a public member named like its objectName.
 class VisitLogWindow final : public WorkWindow {
@@ -56,8 +58,6 @@ public:
 
 private:
     void createControls();
-    // Opens a query on 记录集1; says why when the visits cannot be read.
-    bool readVisits(const QString &sql, const QVariantList &values);
     // In one transaction; the engine's reason when the visits could not be deleted.
     std::optional<QString> deleteTickedVisits();
 
@@ -65,4 +65,6 @@ private:
     QLineEdit *m_calendarBox = nullptr;
     // Reads the list's rows as they are shown, apart from 记录集1.
     Recordset m_listReader;
+    // Where every visit stands, kept from the last full reload while it still holds.
+    std::shared_ptr<const VisitIdMap> m_visitIds;
 };

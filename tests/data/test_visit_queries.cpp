@@ -5,6 +5,7 @@
 #include "clinic/data/connection.h"
 #include "clinic/data/database_template.h"
 #include "clinic/data/recordset.h"
+#include "clinic/data/visit_id_map.h"
 #include "clinic/data/visit_pages.h"
 #include "clinic/data/visit_queries.h"
 #include "clinic/util/date_number.h"
@@ -164,8 +165,9 @@ private slots:
             ids.push_back(visit.first);
         Recordset reader;
         reader.bind(&table.connection);
-        VisitPages pages(QStringLiteral("ID,就诊日期"), VisitPages::NewestFirst, ids.front(),
-                         int(ids.size()));
+        const std::shared_ptr<const VisitIdMap> map = VisitIdMap::read(reader, nullptr);
+        QVERIFY(map);
+        VisitPages pages(QStringLiteral("ID,就诊日期"), VisitPages::NewestFirst, map);
         for (int first : firsts) {
             const auto rows = pages.read(reader, first, count);
             QVERIFY(rows);
@@ -173,6 +175,71 @@ private slots:
             QCOMPARE(rows->rowCount(), expected);
             for (int row = 0; row < rows->rowCount(); ++row)
                 QCOMPARE(rows->integerAt(row, 0), ids[size_t(first + row)]);
+        }
+    }
+
+    // The map of visit places, read anew or kept from an earlier read, places every visit
+    // where a full read does and no other ID, whatever was stored or deleted in between, here
+    // or by another copy.
+    void visitMapPlacesEveryVisit_data() {
+        QTest::addColumn<QString>("before");  // run before the first map is read
+        QTest::addColumn<QString>("between"); // run by another copy before the second
+        QTest::newRow("no gaps") << ""
+                                 << "";
+        QTest::newRow("no gaps, then visits stored") << ""
+                                                     << "insert into 门诊日志 (姓名) "
+                                                        "select 姓名 from 门诊日志 limit 5";
+        QTest::newRow("gaps, then visits stored")
+            << "delete from 门诊日志 where ID % 7 = 3 or ID between 500 and 530"
+            << "insert into 门诊日志 (姓名) select 姓名 from 门诊日志 limit 5";
+        QTest::newRow("gaps, then a visit deleted") << "delete from 门诊日志 where ID % 7 = 3"
+                                                    << "delete from 门诊日志 where ID = 600";
+        QTest::newRow("no gaps, then a visit deleted") << ""
+                                                       << "delete from 门诊日志 where ID = 2";
+        QTest::newRow("gaps, then the newest deleted") << "delete from 门诊日志 where ID = 1"
+                                                       << "delete from 门诊日志 where ID = "
+                                                          "(select max(ID) from 门诊日志)";
+        QTest::newRow("a visit deleted as one stored")
+            << "delete from 门诊日志 where ID = 9"
+            << "delete from 门诊日志 where ID = 10; insert into 门诊日志 (姓名) values ('新')";
+        QTest::newRow("every visit deleted") << "delete from 门诊日志 where ID < 900"
+                                             << "delete from 门诊日志";
+    }
+    void visitMapPlacesEveryVisit() {
+        QFETCH(QString, before);
+        QFETCH(QString, between);
+        VisitTable table;
+        QVERIFY(table.connection.execute(QStringLiteral("delete from 门诊日志")));
+        QVERIFY(table.connection.execute(QStringLiteral("delete from sqlite_sequence")));
+        QVERIFY(table.connection.execute(QStringLiteral("BEGIN")));
+        for (int i = 0; i < 1000; ++i)
+            table.addVisit(QStringLiteral("2024-01-01"));
+        QVERIFY(table.connection.execute(QStringLiteral("COMMIT")));
+        if (!before.isEmpty())
+            QVERIFY(table.connection.execute(before));
+        Recordset reader;
+        reader.bind(&table.connection);
+        const std::shared_ptr<const VisitIdMap> earlier = VisitIdMap::read(reader, nullptr);
+        QVERIFY(earlier);
+        Connection other;
+        QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        for (const QString &statement : between.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            QVERIFY(other.execute(statement));
+
+        for (const auto &map : {VisitIdMap::read(reader, earlier), VisitIdMap::read(reader, {})}) {
+            QVERIFY(map);
+            std::vector<qint64> ids;
+            for (const auto &visit : table.everyVisit())
+                ids.insert(ids.begin(), visit.first);
+            QCOMPARE(map->visits(), int(ids.size()));
+            for (int place = 0; place < int(ids.size()); ++place) {
+                QCOMPARE(map->idAt(place), ids[size_t(place)]);
+                QCOMPARE(map->placeOf(ids[size_t(place)]), place);
+            }
+            const qint64 newest = ids.empty() ? 0 : ids.back();
+            for (qint64 id = 0; id <= newest + 2; ++id)
+                if (!std::binary_search(ids.begin(), ids.end(), id))
+                    QCOMPARE(map->placeOf(id), -1);
         }
     }
 };

@@ -148,7 +148,7 @@ private slots:
             Clinic::store(clinic.connection, QStringLiteral("赵六"), QStringLiteral("2020-02-02"));
         QVERIFY(id > 0);
         clinic.formVisit = id;
-        clinic.visits.showStoredNewVisit(id);
+        clinic.visits.showEvery();
         QCOMPARE(clinic.listed(), (QStringList{"赵六", "张伟", "王五", "张三丰", "李四", "张三"}));
         QCOMPARE(clinic.visits.selectedRow(), 0);
     }

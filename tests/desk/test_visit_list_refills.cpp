@@ -202,6 +202,106 @@ private slots:
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
     }
 
+    // Another copy deletes visits the desk lists (never the newest alone): after the desk's
+    // next action its list shows, row for row, what a full reload shows, wherever it is read
+    // first, and highlights the form's visit.
+    void anotherCopyDeletingMeanwhile_data() {
+        QTest::addColumn<QList<int>>("deletedRows"); // rows of the list as the desk shows it
+        QTest::addColumn<int>("clicked");            // row loaded before the deletion, -1 none
+        QTest::addColumn<QString>("action");
+        const QList<int> one = {40};
+        const QList<int> several = {1, 300, 301, 302, 699};
+        QTest::newRow("save new") << one << -1 << "按钮_保存日志";
+        QTest::newRow("save new, several deleted") << several << -1 << "按钮_保存日志";
+        QTest::newRow("settle new") << one << -1 << "按钮32";
+        QTest::newRow("save selected") << one << 500 << "按钮_保存日志";
+        QTest::newRow("settle selected, several deleted") << several << 3 << "按钮32";
+        QTest::newRow("click another visit") << several << -1 << "click 500";
+        QTest::newRow("search") << one << 5 << "search 王";
+        QTest::newRow("empty the search box") << one << -1 << "search ";
+    }
+    void anotherCopyDeletingMeanwhile() {
+        QFETCH(QList<int>, deletedRows);
+        QFETCH(int, clicked);
+        QFETCH(QString, action);
+        VisitDesk desk({}, {{"甲药 1g", "12.5"}});
+        QVERIFY(desk.ready);
+        addVisits(desk, kVisits);
+        QLineEdit *searchBox = desk.edit("编辑框_查姓名");
+        desk.w->ReloadVisitList();
+        if (action == QStringLiteral("search "))
+            VisitDesk::replaceText(searchBox, QStringLiteral("1"));
+        // The list read through before the deletion, as a user scrolls it.
+        QCOMPARE(listed(desk), fullReload(desk, searchBox->text()));
+        QString formVisit;
+        if (clicked >= 0) {
+            desk.clickVisit(clicked);
+            formVisit = desk.visits->cell(clicked, 5);
+        }
+        Connection other;
+        QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        for (int row : deletedRows) {
+            QVERIFY(other.execute(QStringLiteral("delete from 门诊日志 where ID = ?"),
+                                  {desk.visits->cell(row, 5)}));
+            QCOMPARE(other.changedRows(), 1);
+        }
+
+        if (clicked < 0)
+            VisitDesk::replaceText(desk.edit("编辑框_姓名"), QStringLiteral("新病人"));
+        desk.fillForm(
+            {{"编辑框_姓别", "男"}, {"编辑框_电话", "13800138000"}, {"编辑框_处方", "处方"}});
+        QVERIFY(desk.pickMedicine("甲药 1g"));
+        if (action.startsWith("search ")) {
+            VisitDesk::replaceText(searchBox, action.mid(7));
+        } else if (action.startsWith("click ")) {
+            formVisit = desk.visits->cell(action.mid(6).toInt(), 5);
+            desk.clickVisit(action.mid(6).toInt());
+        } else {
+            desk.click(action);
+        }
+        QCOMPARE(desk.f.dialogs.texts(), QStringList());
+
+        const bool inserted = desk.storedVisits().size() > kVisits - deletedRows.size();
+        if (inserted)
+            formVisit = desk.storedVisits().last()["ID"];
+        const QList<QStringList> expected =
+            fullReload(desk, inserted ? QString() : searchBox->text());
+        // Read from the oldest rows up, then every row in order.
+        for (int row = desk.visits->rowCount() - 1; row >= 0; row -= 200)
+            desk.visits->cell(row, 0);
+        QCOMPARE(listed(desk), expected);
+        const int selected = desk.visits->selectedRow();
+        QCOMPARE(selected, rowOf(expected, formVisit));
+        QCOMPARE(desk.w->visitListSelectedRow(), selected);
+    }
+
+    // A click on the row of a visit another copy deleted leaves the form as it was, says why,
+    // and lists what is stored.
+    void clickingAVisitDeletedElsewhereKeepsTheForm() {
+        VisitDesk desk;
+        QVERIFY(desk.ready);
+        addVisits(desk, kVisits);
+        desk.w->ReloadVisitList();
+        desk.clickVisit(7);
+        const QString name = desk.edit("编辑框_姓名")->text();
+        const QString date = desk.edit("编辑框_日期")->text();
+        QVERIFY(!name.isEmpty() && !date.isEmpty());
+        Connection other;
+        QVERIFY(other.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        QVERIFY(other.execute(QStringLiteral("delete from 门诊日志 where ID = ?"),
+                              {desk.visits->cell(300, 5)}));
+
+        desk.clickVisit(300);
+        QCOMPARE(desk.f.dialogs.texts().size(), 1);
+        QVERIFY(desk.f.dialogs.texts().first().contains(QStringLiteral("已不存在")));
+        QCOMPARE(desk.edit("编辑框_姓名")->text(), name);
+        QCOMPARE(desk.edit("编辑框_日期")->text(), date);
+        const QList<QStringList> expected = fullReload(desk);
+        QCOMPARE(listed(desk), expected);
+        QCOMPARE(desk.visits->selectedRow(), 7);
+        QCOMPARE(desk.visits->cell(7, 0), name);
+    }
+
     // A history lists the visits of its dates; saving a visit loaded from it lists what the
     // search box asks for, here every visit, with that visit's row highlighted.
     void historyThenSaveShowWhatAFullReloadShows() {

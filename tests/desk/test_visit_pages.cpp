@@ -101,9 +101,9 @@ private slots:
         QCOMPARE(desk.f.dialogs.texts(), QStringList());
     }
 
-    // The oldest page, and a page next to one already read, cost about what the newest page
-    // costs (a page read upwards is sorted back into the list's order), however many visits
-    // lie above them.
+    // A page in the middle read first, the oldest page, and a page next to one already read,
+    // cost about what the newest page costs, however many visits lie above them and however
+    // many of those were deleted.
     void deepPagesDoNotStepThroughTheVisitsAbove_data() {
         QTest::addColumn<bool>("withGaps");
         QTest::newRow("with gaps") << true;
@@ -117,12 +117,13 @@ private slots:
         desk.w->ReloadVisitList();
         const int rows = desk.visits->rowCount();
         const qint64 newest = stepsOf(desk, [&] { desk.visits->cell(0, 0); });
+        const qint64 middle = stepsOf(desk, [&] { desk.visits->cell(rows / 2, 0); });
         const qint64 oldest = stepsOf(desk, [&] { desk.visits->cell(rows - 1, 0); });
         const qint64 aboveOldest = stepsOf(desk, [&] { desk.visits->cell(rows - 300, 0); });
         desk.visits->cell(2600, 0);
         const qint64 next = stepsOf(desk, [&] { desk.visits->cell(2600 + 256, 0); });
         QVERIFY(newest > 0);
-        for (qint64 steps : {next, oldest, aboveOldest})
+        for (qint64 steps : {middle, next, oldest, aboveOldest})
             QVERIFY2(steps < 3 * newest,
                      qPrintable(QStringLiteral("%1 steps against %2").arg(steps).arg(newest)));
     }

@@ -268,21 +268,28 @@ private slots:
                         : clinic.store.save(id, patient),
                  VisitStore::Outcome::Stored);
 
-        const std::optional<VisitStore::Record> visit = clinic.store.load(id);
-        QVERIFY(visit);
-        QCOMPARE(formTexts(visit->form), formTexts(patient));
-        QCOMPARE(visit->settled, settle);
-        QCOMPARE(visit->total, settle ? QStringLiteral("19.6") : QString());
+        VisitStore::Record visit;
+        QCOMPARE(clinic.store.load(id, visit), VisitStore::Outcome::Stored);
+        QCOMPARE(formTexts(visit.form), formTexts(patient));
+        QCOMPARE(visit.settled, settle);
+        QCOMPARE(visit.total, settle ? QStringLiteral("19.6") : QString());
     }
 
-    // A visit that cannot be read gives nothing, so that the form is not emptied.
-    void unreadableVisitIsNotLoaded() {
+    // A visit that cannot be read, or is no longer stored, is not loaded, so that the form is
+    // not emptied.
+    void unreadableOrDeletedVisitIsNotLoaded() {
         Clinic clinic;
         QVERIFY(clinic.ready);
         const qint64 id = clinic.saved(patient);
-        OtherCopy otherCopy;
-        QVERIFY(!clinic.store.load(id));
-        QCOMPARE(clinic.store.readError(), Connection::BusyMessage);
+        VisitStore::Record visit;
+        {
+            OtherCopy otherCopy;
+            QCOMPARE(clinic.store.load(id, visit), VisitStore::Outcome::Refused);
+            QCOMPARE(clinic.store.readError(), Connection::BusyMessage);
+        }
+        QVERIFY(
+            clinic.connection.execute(QStringLiteral("delete from 门诊日志 where ID = ?"), {id}));
+        QCOMPARE(clinic.store.load(id, visit), VisitStore::Outcome::Gone);
     }
 };
 

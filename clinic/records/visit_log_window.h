@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReportList;
+class UnreadRowsNotice;
 
 // Every control is a public member named like its objectName.
 class VisitLogWindow final : public WorkWindow {
@@ -65,4 +66,6 @@ private:
     QLineEdit *m_calendarBox = nullptr;
     // Reads the list's rows as they are shown, apart from 记录集1.
     Recordset m_listReader;
+    // Says when rows the list shows could not be read.
+    UnreadRowsNotice *m_unreadRows = nullptr;
 };

@@ -134,6 +134,53 @@ private slots:
             QCOMPARE(visit["年龄"], visit["ID"] == formVisit ? QStringLiteral("41") : "30");
     }
 
+    // A keystroke in the search box while another copy holds the database waits once and says
+    // so once; the character shows while it waits, and then the box shows again the name of
+    // the list it stands over.
+    void aSearchThatCannotBeReadWaitsOnceAndPutsTheBoxBack_data() {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("every visit") << QString() << QStringList({"王五", "李四", "张三"});
+        QTest::newRow("a search") << QStringLiteral("张") << QStringList({"张三"});
+    }
+    void aSearchThatCannotBeReadWaitsOnceAndPutsTheBoxBack() {
+        QFETCH(QString, listed);
+        QFETCH(QStringList, names);
+        VisitDesk desk({{QStringLiteral("张三"), QStringLiteral("2018-06-01")},
+                        {QStringLiteral("李四"), QStringLiteral("2018-06-01")},
+                        {QStringLiteral("王五"), QStringLiteral("2018-06-02")}});
+        QVERIFY(desk.ready);
+        QLineEdit *search = desk.edit("编辑框_查姓名");
+        VisitDesk::replaceText(search, listed);
+        QCOMPARE(desk.listedNames(), names);
+        desk.visits->setFocus();
+        QTest::qWait(20);
+        const QImage before = shownPixels(search);
+        bool drawnWhenTold = false;
+        desk.f.dialogs.whenShown = [&] { drawnWhenTold = shownPixels(search) != before; };
+        {
+            OtherCopy other;
+            QVERIFY(other.ready);
+            BusyWaits waits(desk.db());
+            search->setFocus();
+            search->end(false);
+            VisitDesk::type(search, QStringLiteral("李"));
+            QTest::qWait(50);
+            QCOMPARE(waits.count, 1);
+        }
+        QCOMPARE(desk.f.dialogs.texts(), QStringList({busyRead}));
+        QVERIFY(drawnWhenTold);
+        QCOMPARE(search->text(), listed);
+        QCOMPARE(desk.listedNames(), names);
+
+        // The box keeps the focus and the cursor at its end: the next keystroke searches what
+        // the box shows and this character.
+        desk.f.dialogs.whenShown = nullptr;
+        VisitDesk::type(search, QStringLiteral("三"));
+        QCOMPARE(search->text(), listed + QStringLiteral("三"));
+        QCOMPARE(desk.listedNames(), QStringList({"张三"}));
+    }
+
     // The past names, asked for while another copy holds the database, are said to be unread
     // instead of showing an empty list.
     void pastNamesThatCannotBeReadSaySo() {

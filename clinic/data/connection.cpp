@@ -186,13 +186,17 @@ int Connection::changedRows() const {
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
-Connection::ChangeStamp Connection::changeStamp() const {
+Connection::ChangeStamp Connection::changeStamp() {
     ChangeStamp stamp;
-    if (!m_db)
+    if (!m_db) {
+        recordFailure();
         return stamp;
+    }
     Statement version(m_db, QStringLiteral("PRAGMA data_version"));
     if (version.isValid() && version.step() == SQLITE_ROW)
         stamp.others = sqlite3_column_int64(version.handle(), 0);
+    else
+        recordFailure();
     stamp.own = sqlite3_total_changes(m_db);
     return stamp;
 }

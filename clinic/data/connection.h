@@ -60,15 +60,16 @@ public:
     // What has been stored so far: `others` changes whenever another connection (another copy
     // of the program) commits a change, `own` whenever this connection changes a row. Two
     // equal stamps mean that nothing was stored in between; a stamp that could not be read
-    // (others -1) equals none.
+    // (others -1; lastError() says why) equals none.
     struct ChangeStamp {
         qint64 others = -1;
         qint64 own = -1;
+        bool isRead() const { return others >= 0; }
         bool sameAs(const ChangeStamp &earlier) const {
             return others >= 0 && others == earlier.others && own == earlier.own;
         }
     };
-    ChangeStamp changeStamp() const;
+    ChangeStamp changeStamp();
     sqlite3 *handle() const { return m_db; }
 
     static constexpr int DefaultBusyTimeoutMs = 5000;

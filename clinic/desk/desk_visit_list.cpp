@@ -11,14 +11,15 @@
 #include "clinic/platform/dialogs.h"
 #include "clinic/ui/item_list_box.h"
 #include "clinic/ui/report_list.h"
-
-#include <QTimer>
+#include "clinic/ui/unread_rows_notice.h"
 
 #include <algorithm>
 
 namespace {
 
 using VisitListQueries::listedColumns;
+
+const QString unreadText = QStringLiteral("无法读取就诊记录：");
 
 // The list's columns in order (name, sex, age, visit date, settlement, ID) in a result of
 // listedColumns.
@@ -41,22 +42,31 @@ bool narrowsSearch(const QString &previous, const QString &next) {
 DeskVisitList::DeskVisitList(ReportList *list, QWidget *dialogParent, Connection &connection,
                              Recordset &recordset, std::function<qint64()> formVisit)
     : QObject(list), m_list(list), m_dialogParent(dialogParent), m_connection(connection),
-      m_recordset(recordset), m_formVisit(std::move(formVisit)) {}
+      m_recordset(recordset), m_formVisit(std::move(formVisit)),
+      m_unreadRows(new UnreadRowsNotice(dialogParent, connection, unreadText)) {}
 
 // Every visit up to the newest one stored now: the list knows their number at once and reads
 // the rows it shows, a chunk at a time, from the newest visit down. Visits stored later by
 // another copy of the program show at the next reload.
-void DeskVisitList::showEvery() {
+bool DeskVisitList::showEvery() {
+    // What had been stored before the visits are read. When even that cannot be read, the
+    // list has waited out the busy time-out once already and reads no further.
     const Connection::ChangeStamp stamp = m_connection.changeStamp();
-    if (std::shared_ptr<const VisitIdMap> ids = readVisitIds())
-        showEveryVisit(std::move(ids), stamp);
+    if (!stamp.isRead()) {
+        sayNotRead();
+        return false;
+    }
+    std::shared_ptr<const VisitIdMap> ids = readVisitIds();
+    if (!ids)
+        return false;
+    showEveryVisit(std::move(ids), stamp);
+    return true;
 }
 
 std::shared_ptr<const VisitIdMap> DeskVisitList::readVisitIds() {
     std::shared_ptr<const VisitIdMap> ids = VisitIdMap::read(m_recordset, m_visitIds);
     if (!ids) {
-        Dialogs::information(m_dialogParent,
-                             QStringLiteral("无法读取就诊记录：") + m_connection.lastError());
+        sayNotRead();
         return nullptr;
     }
     m_visitIds = ids;
@@ -99,21 +109,7 @@ void DeskVisitList::showAgain(bool onlyWhenChangedElsewhere) {
 
 std::shared_ptr<const ResultTable>
 DeskVisitList::rowsShown(std::shared_ptr<const ResultTable> rows) {
-    if (!rows)
-        reportUnreadRows();
-    return rows;
-}
-
-// The rows are read while the list paints: the message waits until the paint is over, and
-// rows that fail again meanwhile add no second message.
-void DeskVisitList::reportUnreadRows() {
-    if (m_unreadRowsReported)
-        return;
-    m_unreadRowsReported = true;
-    QTimer::singleShot(0, this, [this, why = m_connection.lastError()] {
-        Dialogs::information(m_dialogParent, QStringLiteral("无法读取就诊记录：") + why);
-        m_unreadRowsReported = false;
-    });
+    return m_unreadRows->pass(std::move(rows));
 }
 
 // The visits a name search or a history found, newest first: the list reads the rows it
@@ -191,20 +187,27 @@ void DeskVisitList::showStoredFormVisit(const QString &name) {
 bool DeskVisitList::readVisits(const QString &sql, const QVariantList &values) {
     if (m_recordset.open(sql, Recordset::SelectStatement, values))
         return true;
-    Dialogs::information(m_dialogParent,
-                         QStringLiteral("无法读取就诊记录：") + m_connection.lastError());
+    sayNotRead();
     return false;
+}
+
+void DeskVisitList::sayNotRead() {
+    Dialogs::information(m_dialogParent, unreadText + m_connection.lastError());
 }
 
 // The empty name matches every visit: the list of every visit, read as it is shown. A
 // keystroke that adds to the name of the search listed, while nothing was stored meanwhile,
 // narrows the visits listed instead of matching every name again.
-void DeskVisitList::showNamed(const QString &name) {
-    if (name.isEmpty()) {
-        showEvery();
-        return;
-    }
+bool DeskVisitList::showNamed(const QString &name) {
+    if (name.isEmpty())
+        return showEvery();
+    // What had been stored before the names are read. When even that cannot be read, the
+    // search has waited out the busy time-out once already and reads no further.
     const Connection::ChangeStamp stamp = m_connection.changeStamp();
+    if (!stamp.isRead()) {
+        sayNotRead();
+        return false;
+    }
     std::vector<int> rows;
     if (m_nameMatches && m_listing == Listing::Search && m_listedName == m_nameMatchesFor &&
         stamp.sameAs(m_nameMatchesStamp) && narrowsSearch(m_nameMatchesFor, name)) {
@@ -214,7 +217,7 @@ void DeskVisitList::showNamed(const QString &name) {
     } else {
         if (!readVisits(VisitListQueries::visitsNamed,
                         {QLatin1Char('%') + name + QLatin1Char('%')}))
-            return;
+            return false;
         m_nameMatches = m_recordset.result();
         m_recordset.close();
         // Newest first, sorted here: asked to order them, the engine would walk the table
@@ -235,15 +238,19 @@ void DeskVisitList::showNamed(const QString &name) {
     m_nameMatchesStamp = stamp;
     m_listedName = name;
     showVisitsById(std::move(ids), Listing::Search, stamp);
+    return true;
 }
 
 void DeskVisitList::showDateRange(qint64 firstDay, qint64 lastDay) {
     const Connection::ChangeStamp stamp = m_connection.changeStamp();
+    if (!stamp.isRead()) {
+        sayNotRead();
+        return;
+    }
     std::optional<std::vector<qint64>> ids =
         VisitQueries::idsInDateRange(m_recordset, firstDay, lastDay);
     if (!ids) {
-        Dialogs::information(m_dialogParent,
-                             QStringLiteral("无法读取就诊记录：") + m_connection.lastError());
+        sayNotRead();
         return;
     }
     m_historyDays = {firstDay, lastDay};

@@ -16,6 +16,7 @@
 
 class ItemListBox;
 class ReportList;
+class UnreadRowsNotice;
 class VisitIdMap;
 class VisitPages;
 class QWidget;
@@ -28,9 +29,10 @@ public:
                   Recordset &recordset, std::function<qint64()> formVisit);
 
     // Every visit up to the newest one stored now, newest first.
-    void showEvery();
-    // The visits whose names contain the text; the empty text lists every visit.
-    void showNamed(const QString &name);
+    bool showEvery();
+    // The visits whose names contain the text; the empty text lists every visit. False when
+    // the visits could not be read (said so): the list is left as it was.
+    bool showNamed(const QString &name);
     // The visits whose 就诊日期 lies in the range by date number, both ends included.
     void showDateRange(qint64 firstDay, qint64 lastDay);
     // After the form's visit was stored again while the search box holds the name.
@@ -55,6 +57,8 @@ private:
     // Opens the shared recordset on a select of visits; when they cannot be read (another copy
     // holds the database) it says so and gives false, and the caller leaves the list as it is.
     bool readVisits(const QString &sql, const QVariantList &values);
+    // Says that the visits could not be read, and why.
+    void sayNotRead();
     // The map of every visit's place, kept from the last read while it still holds; null when
     // the visits could not be read (said so).
     std::shared_ptr<const VisitIdMap> readVisitIds();
@@ -66,7 +70,6 @@ private:
     // Rows read for a list as it is shown; null (they could not be read) is reported once the
     // paint is over.
     std::shared_ptr<const ResultTable> rowsShown(std::shared_ptr<const ResultTable> rows);
-    void reportUnreadRows();
     // The visit's row in the list, -1 when it is not listed.
     int rowOfListedVisit(qint64 id);
     // Selects the row of the form's visit (-1: none), remembers it and focuses the list.
@@ -98,6 +101,6 @@ private:
     // Where every visit stands, and the pages of the list of every visit.
     std::shared_ptr<const VisitIdMap> m_visitIds;
     std::shared_ptr<VisitPages> m_everyVisitPages;
-    bool m_unreadRowsReported = false;
+    UnreadRowsNotice *m_unreadRows;
     int m_selectedRow = -1;
 };

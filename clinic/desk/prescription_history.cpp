@@ -29,8 +29,21 @@ void PrescriptionWindow::setupVisitList() {
     setupDateBox(编辑框_终, 月历2, 月历1);
 }
 
+// A keystroke shows in the box before the search waits for the database. When the visits
+// cannot be read (said so), the box shows again the name of the list it stands over, with the
+// cursor at its end for the next try.
 void PrescriptionWindow::SearchVisitsByName(const QString &name) {
-    m_visitList->showNamed(name);
+    if (m_restoringSearch)
+        return;
+    编辑框_查姓名->repaint();
+    if (m_visitList->showNamed(name)) {
+        m_searchedName = name;
+        return;
+    }
+    m_restoringSearch = true;
+    编辑框_查姓名->setText(m_searchedName);
+    m_restoringSearch = false;
+    编辑框_查姓名->end(false);
 }
 
 void PrescriptionWindow::ListVisitsInDateRange(const QString &start, const QString &end) {

@@ -158,6 +158,10 @@ private:
 
     // The visit list (prescription_visit_list.cpp); owned by 超级列表框_门诊日志.
     DeskVisitList *m_visitList = nullptr;
+    // The text of 编辑框_查姓名 whose search the list shows; the box goes back to it when a
+    // search cannot read the visits (m_restoringSearch meanwhile).
+    QString m_searchedName;
+    bool m_restoringSearch = false;
     void showStoredFormVisit();
 
 public:

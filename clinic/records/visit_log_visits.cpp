@@ -10,6 +10,7 @@
 #include "clinic/records/visit_log_window.h"
 #include "clinic/ui/date_range_check.h"
 #include "clinic/ui/report_list.h"
+#include "clinic/ui/unread_rows_notice.h"
 #include "clinic/util/date_number.h"
 
 #include <QCalendarWidget>
@@ -42,7 +43,7 @@ void VisitLogWindow::ReloadVisitLogList() {
     m_listReader.bind(&数据库连接1);
     auto pages = std::make_shared<VisitPages>(listedColumns, VisitPages::NewestFirst, ids);
     超级列表框_门诊日志->setLazyRows(pages->rows(), listOrder, [this, pages](int first, int count) {
-        return pages->read(m_listReader, first, count);
+        return m_unreadRows->pass(pages->read(m_listReader, first, count));
     });
     标签1->setText(QStringLiteral("共有记录%1条").arg(pages->rows()));
 }
@@ -63,11 +64,11 @@ void VisitLogWindow::ListVisitLogInDateRange(const QString &start, const QString
         QVariantList bound;
         for (int row = first; row < first + count; ++row)
             bound << (*ids)[size_t(row)];
-        m_listReader.open(VisitQueries::columnsById(listedColumns, count),
-                          Recordset::SelectStatement, bound);
+        const bool opened = m_listReader.open(VisitQueries::columnsById(listedColumns, count),
+                                              Recordset::SelectStatement, bound);
         std::shared_ptr<const ResultTable> read = m_listReader.result();
         m_listReader.close();
-        return read;
+        return m_unreadRows->pass(opened ? read : nullptr);
     });
 }
 
@@ -81,6 +82,13 @@ void VisitLogWindow::QueryVisitLogByDate() {
 }
 
 void VisitLogWindow::DeleteCheckedVisits() {
+    // A ticked row not read yet names no visit: it is read now, and while it cannot be,
+    // nothing is deleted. The deletion says why in its own words.
+    if (!超级列表框_门诊日志->readTickedRows()) {
+        m_unreadRows->withdraw();
+        Dialogs::information(this, QStringLiteral("删除失败：") + 数据库连接1.lastError());
+        return;
+    }
     if (const std::optional<QString> failure = deleteTickedVisits()) {
         Dialogs::information(this, QStringLiteral("删除失败：") + *failure);
         return;

@@ -7,6 +7,7 @@
 #include "clinic/ui/date_range_check.h"
 #include "clinic/ui/event_hooks.h"
 #include "clinic/ui/report_list.h"
+#include "clinic/ui/unread_rows_notice.h"
 #include "clinic/util/date_text.h"
 
 #include <QCalendarWidget>
@@ -20,6 +21,7 @@ using namespace Controls;
 VisitLogWindow::VisitLogWindow(WorkWindowHost &host) : WorkWindow(host) {
     setObjectName(QStringLiteral("VisitLogWindow"));
     createControls();
+    m_unreadRows = new UnreadRowsNotice(this, 数据库连接1, QStringLiteral("无法读取就诊记录："));
     // With no box pressed yet (the calendar reopened by a refused query), a pick is a new end.
     m_calendarBox = 编辑框_终;
 

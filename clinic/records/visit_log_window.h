@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ReportList;
+class UnreadRowsNotice;
 class VisitIdMap;
 
 // Every control is a public member named like its objectName.
@@ -67,4 +68,6 @@ private:
     Recordset m_listReader;
     // Where every visit stands, kept from the last full reload while it still holds.
     std::shared_ptr<const VisitIdMap> m_visitIds;
+    // Says when rows the list shows could not be read.
+    UnreadRowsNotice *m_unreadRows = nullptr;
 };

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "clinic/ui/chunked_rows.h"
 
+#include <utility>
+
 void ChunkedRows::set(Fetch fetch) {
     m_fetch = std::move(fetch);
     m_chunks.clear();
-    m_unread.clear();
+    m_readFailed = false;
 }
 
 void ChunkedRows::clear() {
@@ -15,11 +17,11 @@ const ResultTable *ChunkedRows::chunkOf(int row) const {
     const int chunk = row / ChunkRows;
     if (const auto found = m_chunks.find(chunk); found != m_chunks.end())
         return found->second.get();
-    if (!m_fetch || m_unread.count(chunk) != 0)
+    if (!m_fetch || m_readFailed)
         return nullptr;
     std::shared_ptr<const ResultTable> rows = m_fetch(chunk * ChunkRows, ChunkRows);
     if (!rows) {
-        m_unread.insert(chunk);
+        m_readFailed = true;
         return nullptr;
     }
     return m_chunks.emplace(chunk, std::move(rows)).first->second.get();
@@ -40,5 +42,9 @@ bool ChunkedRows::isRead(int row) const {
 
 void ChunkedRows::forget(int row) {
     m_chunks.erase(row / ChunkRows);
-    m_unread.erase(row / ChunkRows);
+    m_readFailed = false;
+}
+
+bool ChunkedRows::retryUnread() {
+    return std::exchange(m_readFailed, false);
 }

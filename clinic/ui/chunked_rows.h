@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Rows of a long list read a chunk at a time as a view shows them. A chunk that could not be
-// read (another copy holding the database) shows empty and is read again when the rows come
-// into view again, not at every paint: each attempt waits out the database's busy time-out.
+// Rows of a long list read a chunk at a time as a view shows them. Once a chunk could not be
+// read (another copy holding the database), no chunk not read yet is tried again until the
+// user acts on the list: each attempt waits out the database's busy time-out, and a paint
+// that asks for several chunks must not wait for each of them.
 #pragma once
 
 #include "clinic/data/recordset.h"
@@ -11,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 
 class ChunkedRows final {
 public:
@@ -32,8 +32,9 @@ public:
     bool isRead(int row) const;
     // The row's chunk is read again on its next use.
     void forget(int row);
-    // Chunks that could not be read are tried again on their next use.
-    void retryUnread() { m_unread.clear(); }
+    // After a read that failed, the chunks not read yet are tried again on their next use;
+    // true when a read had failed.
+    bool retryUnread();
 
 private:
     // The row's chunk, read on first use; null while it cannot be read.
@@ -41,5 +42,5 @@ private:
 
     Fetch m_fetch;
     mutable std::map<int, std::shared_ptr<const ResultTable>> m_chunks;
-    mutable std::set<int> m_unread;
+    mutable bool m_readFailed = false;
 };

@@ -137,7 +137,7 @@ public:
     bool isRead(int row) const {
         return contains(row, 0) && (!m_lazy.isSet() || m_lazy.isRead(row));
     }
-    void retryUnread() { m_lazy.retryUnread(); }
+    bool retryUnread() { return m_lazy.retryUnread(); }
 
     bool isTicked(int row) const { return row >= 0 && row < m_rows && m_ticked[size_t(row)]; }
 
@@ -260,9 +260,7 @@ ReportList::ReportList(const QList<ReportColumn> &columns, QWidget *parent, Tick
         if (columns[i].content == ReportColumn::Number)
             setItemDelegateForColumn(i, new WholeNumberDelegate(this));
     }
-    // Rows that could not be read are read again when the list is scrolled to show them.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { m_model->retryUnread(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportList::readUnreadRowsAgain);
     connect(this, &QTableView::clicked, this,
             [this](const QModelIndex &index) { emit rowClicked(index.row()); });
 }
@@ -271,6 +269,16 @@ void ReportList::changeEvent(QEvent *event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitRowHeight();
+}
+
+void ReportList::mousePressEvent(QMouseEvent *event) {
+    readUnreadRowsAgain();
+    QTableView::mousePressEvent(event);
+}
+
+void ReportList::readUnreadRowsAgain() {
+    if (m_model->retryUnread())
+        viewport()->update();
 }
 
 // One line of the list's face and a little room, as a report list's rows are.
@@ -318,6 +326,15 @@ void ReportList::setLazyRows(int rowCount, QList<int> columns, RowFetch fetch) {
 
 bool ReportList::isRowRead(int row) const {
     return m_model->isRead(row);
+}
+
+bool ReportList::readTickedRows() {
+    readUnreadRowsAgain();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (isTicked(row) && !isRowRead(row))
+            return false;
+    }
+    return true;
 }
 
 void ReportList::reloadRow(int row) {

@@ -49,12 +49,16 @@ public:
     // Rows read as the view needs them: fetch(first, count) gives a result holding the rows
     // first to first + count - 1 (fewer at the end), and list column i shows its column
     // columns[i]. The row count is known at once; a read row is kept until reloadRow() or the
-    // next fill. A fetch that gives null could not read its rows: they show empty and are read
-    // again when the list is next scrolled.
+    // next fill. A fetch that gives null could not read its rows: they show empty, no other
+    // rows are read meanwhile, and all are read again when the user next scrolls or clicks the
+    // list.
     using RowFetch = std::function<std::shared_ptr<const ResultTable>(int first, int count)>;
     void setLazyRows(int rowCount, QList<int> columns, RowFetch fetch);
     // False for a row of a lazy list that could not be read.
     bool isRowRead(int row) const;
+    // Reads the ticked rows not read yet, those that could not be read before included; false
+    // when one still cannot be read.
+    bool readTickedRows();
     // Shows the row as stored now: a lazy list reads it again, other lists repaint it.
     void reloadRow(int row);
 
@@ -75,9 +79,13 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void fitRowHeight();
+    // Rows that could not be read are tried again, and the rows on the screen painted again:
+    // a scroll paints only the rows it brings into view.
+    void readUnreadRowsAgain();
 
     ReportModel *m_model;
 };

@@ -9,6 +9,7 @@
 #include "tests/support/clinic_fixture.h"
 #include "tests/support/control_inventory.h"
 #include "tests/support/full_disk.h"
+#include "tests/support/list_on_screen.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/shown_text.h"
 #include "tests/support/window_controls.h"
@@ -122,6 +123,17 @@ public:
     QLabel *count = nullptr;
     QCheckBox *selectAll = nullptr;
 };
+
+// More visits than a list reads at a time, all in March 2024: 病人0 is the oldest.
+QList<Visit> marchVisits(int count) {
+    QList<Visit> visits;
+    for (int i = 0; i < count; ++i)
+        visits.append(
+            {QStringLiteral("病人%1").arg(i), QStringLiteral("2024-03-%1").arg(i % 28 + 1)});
+    return visits;
+}
+
+const QString busyRead = QStringLiteral("无法读取就诊记录：") + Connection::BusyMessage;
 
 QStringList namesOf(const QList<Visit> &visits) {
     QStringList names;
@@ -520,6 +532,88 @@ private slots:
         QVERIFY2(told.contains(Connection::BusyMessage), qPrintable(told));
         QCOMPARE(log.list->rowCount(), datedVisits.size());
         QCOMPARE(log.count->text(), QStringLiteral("共有记录7条"));
+    }
+
+    // Rows scrolled to while another copy holds the file are said to be unread, once, and show
+    // their visits as soon as the user scrolls again once the file answers: every row on the
+    // screen, not only those the scroll brought into view. So in a range's list too.
+    void rowsThatCannotBeReadAreSaidOnceAndReadOnceTheFileAnswers_data() {
+        QTest::addColumn<bool>("queried");
+        QTest::newRow("every visit") << false;
+        QTest::newRow("a range of dates") << true;
+    }
+    void rowsThatCannotBeReadAreSaidOnceAndReadOnceTheFileAnswers() {
+        QFETCH(bool, queried);
+        VisitLog log(marchVisits(600));
+        QVERIFY(log.ready);
+        if (queried)
+            log.query(QStringLiteral("2024-3-1"), QStringLiteral("2024-3-31"));
+        QCOMPARE(log.list->rowCount(), 600);
+        QList<int> unread;
+        {
+            OtherCopy other;
+            QVERIFY(other.ready);
+            BusyWaits waits(log.db());
+            log.list->scrollToBottom();
+            log.list->viewport()->repaint();
+            QTest::qWait(50);
+            log.list->viewport()->repaint();
+            QTest::qWait(50);
+            QCOMPARE(waits.count, 1);
+            QCOMPARE(log.f.dialogs.texts(), QStringList{busyRead});
+            unread = rowsOnScreen(log.list, 1);
+            QVERIFY(unread.size() > 10 && unread.first() >= 512);
+            for (int row : unread)
+                QCOMPARE(cellShown(log.list, row, 1), CellShown::Empty);
+        }
+        wheelUp(log.list);
+        QTest::qWait(50);
+        const QList<int> shown = rowsOnScreen(log.list, 1);
+        QVERIFY(shown.first() < unread.first() && shown.contains(unread.first()));
+        for (int row : shown) {
+            QCOMPARE(cellShown(log.list, row, 1), CellShown::Text);
+            QCOMPARE(log.list->cell(row, 1), QStringLiteral("病人%1").arg(599 - row));
+        }
+        QCOMPARE(log.f.dialogs.texts(), QStringList{busyRead});
+    }
+
+    // Ticked rows that were never read name their visits only once read: the deletion reads
+    // them first, and while it cannot it deletes nothing and says why.
+    void aDeletionReadsTheTickedRowsFirstOrDeletesNothing_data() {
+        QTest::addColumn<bool>("queried");
+        QTest::newRow("every visit") << false;
+        QTest::newRow("a range of dates") << true;
+    }
+    void aDeletionReadsTheTickedRowsFirstOrDeletesNothing() {
+        QFETCH(bool, queried);
+        VisitLog log(marchVisits(600));
+        QVERIFY(log.ready);
+        if (queried)
+            log.query(QStringLiteral("2024-3-1"), QStringLiteral("2024-3-31"));
+        {
+            OtherCopy other;
+            QVERIFY(other.ready);
+            BusyWaits waits(log.db());
+            log.list->scrollToBottom();
+            log.list->viewport()->repaint();
+            QTest::qWait(50);
+            QTest::mouseClick(log.selectAll, Qt::LeftButton);
+            QCOMPARE(log.tickedRows().size(), 600);
+            log.click("按钮_删除数据");
+            QTest::qWait(50);
+        }
+        QCOMPARE(log.f.dialogs.messages.size(), 2);
+        const QString refused = log.f.dialogs.messages[1].text;
+        QVERIFY2(refused.startsWith(QStringLiteral("删除失败：")), qPrintable(refused));
+        QVERIFY2(refused.contains(Connection::BusyMessage), qPrintable(refused));
+        QCOMPARE(log.storedNames().size(), 600);
+        QCOMPARE(log.tickedRows().size(), 600);
+
+        // The file answers: the rows never read since are read, and every ticked visit goes.
+        log.click("按钮_删除数据");
+        QCOMPARE(log.f.dialogs.texts().mid(2), QStringList{"删除成功"});
+        QCOMPARE(log.storedNames(), QStringList());
+        QCOMPARE(log.list->rowCount(), 0);
     }
 
     // The deletion of 丁 fails after 乙's (the rows are deleted from the bottom): 乙 is kept too.

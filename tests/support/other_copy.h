@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <chrono>
 #include <thread>
 
@@ -44,4 +46,29 @@ public:
 private:
     Connection m_db;
     std::thread m_releaser;
+};
+
+// Counts the times the connection finds the database held by another copy: each would have
+// waited out the busy time-out, and here gives up at once instead.
+class BusyWaits {
+public:
+    explicit BusyWaits(Connection &connection) : m_db(connection.handle()) {
+        sqlite3_busy_handler(
+            m_db,
+            [](void *self, int tries) {
+                if (tries == 0)
+                    ++static_cast<BusyWaits *>(self)->count;
+                return 0;
+            },
+            this);
+    }
+    // From here on the connection gives up at once.
+    ~BusyWaits() { sqlite3_busy_handler(m_db, nullptr, nullptr); }
+    BusyWaits(const BusyWaits &) = delete;
+    BusyWaits &operator=(const BusyWaits &) = delete;
+
+    int count = 0;
+
+private:
+    sqlite3 *m_db;
 };

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // A save dialog as it was set up.
 struct ShownSaveDialog {
     QString caption;
@@ -35,6 +37,8 @@ public:
 
     void information(QWidget *, const QString &text, const QString &title) override {
         messages.append({text, title, true});
+        if (whenShown)
+            whenShown();
     }
     void plainMessage(QWidget *, const QString &text, const QString &title) override {
         messages.append({text, title, false});
@@ -60,6 +64,8 @@ public:
     }
 
     QList<ShownMessage> messages;
+    // Runs as each information message shows, to look at the screen behind it.
+    std::function<void()> whenShown;
     QStringList fileAnswers; // answers of the next file dialogs, in order; empty = cancel
     QStringList fileCaptions;
     QList<ShownSaveDialog> saveDialogs;

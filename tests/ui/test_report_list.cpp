@@ -4,9 +4,33 @@
 #include "clinic/data/database_template.h"
 #include "clinic/ui/report_list.h"
 #include "clinic/util/paths.h"
+#include "tests/support/list_on_screen.h"
 #include "tests/support/temp_root.h"
 
+#include <QScrollBar>
 #include <QTest>
+
+namespace {
+
+// `count` addresses 村1, 村2, ... with IDs 1, 2, ...
+void storeAddresses(Connection &connection, int count) {
+    QVERIFY(connection.execute(QStringLiteral("delete from 常用地址")));
+    QVERIFY(connection.execute(
+        QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where "
+                       "i < ?) insert into 常用地址 (ID, 地址) select i, '村' || i from n"),
+        {count}));
+}
+
+// Rows first to first + count - 1 of the addresses in the order of their IDs.
+std::shared_ptr<const ResultTable> readAddresses(Recordset &recordset, int first, int count) {
+    recordset.open(QStringLiteral("select ID, 地址 from 常用地址 order by ID limit ? offset ?"), 1,
+                   {count, first});
+    std::shared_ptr<const ResultTable> rows = recordset.result();
+    recordset.close();
+    return rows;
+}
+
+} // namespace
 
 class TestReportList : public QObject {
     Q_OBJECT
@@ -69,22 +93,14 @@ private slots:
         DatabaseTemplate::writeOutIfMissing();
         Connection connection;
         QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
-        QVERIFY(connection.execute(QStringLiteral("delete from 常用地址")));
-        QVERIFY(connection.execute(QStringLiteral(
-            "with recursive n(i) as (select 1 union all select i + 1 from n where "
-            "i < 1000) insert into 常用地址 (ID, 地址) select i, '村' || i from n")));
+        storeAddresses(connection, 1000);
         Recordset recordset;
         recordset.bind(&connection);
         QList<QPair<int, int>> reads;
         ReportList list({{QStringLiteral("地址"), 100}, {QStringLiteral("ID"), 0}});
         list.setLazyRows(1000, {1, 0}, [&](int first, int count) {
             reads.append({first, count});
-            recordset.open(QStringLiteral("select ID, 地址 from 常用地址 order by ID limit ? "
-                                          "offset ?"),
-                           1, {count, first});
-            std::shared_ptr<const ResultTable> rows = recordset.result();
-            recordset.close();
-            return rows;
+            return readAddresses(recordset, first, count);
         });
         QCOMPARE(list.rowCount(), 1000);
         QVERIFY(reads.isEmpty());
@@ -103,6 +119,64 @@ private slots:
         QCOMPARE(list.cell(1, 0), QStringLiteral("新村"));
         QCOMPARE(list.cell(999, 0), QStringLiteral("村1000"));
         QCOMPARE(reads.size(), 3);
+    }
+
+    // Rows that could not be read cost one attempt per paint, however many chunks the view
+    // shows; the user's next scroll or click reads them again and every row on the screen shows
+    // its text, not only the rows the scroll brought into view.
+    void unreadRowsAreReadAndPaintedAgainOnTheNextScrollOrClick_data() {
+        QTest::addColumn<bool>("wheel");
+        QTest::newRow("wheel") << true;
+        QTest::newRow("click on an empty row") << false;
+    }
+    void unreadRowsAreReadAndPaintedAgainOnTheNextScrollOrClick() {
+        QFETCH(bool, wheel);
+        TempRoot root;
+        DatabaseTemplate::writeOutIfMissing();
+        Connection connection;
+        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        storeAddresses(connection, 1000);
+        Recordset recordset;
+        recordset.bind(&connection);
+        bool failing = false;
+        int attempts = 0;
+        ReportList list({{QStringLiteral("地址"), 100}, {QStringLiteral("ID"), 0}});
+        list.resize(200, 400);
+        list.setLazyRows(1000, {1, 0}, [&](int first, int count) {
+            ++attempts;
+            return failing ? nullptr : readAddresses(recordset, first, count);
+        });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(cellShown(&list, 0, 0), CellShown::Text);
+
+        // Rows 500 on: the view shows two chunks that have not been read.
+        failing = true;
+        attempts = 0;
+        list.verticalScrollBar()->setValue(500);
+        list.viewport()->repaint();
+        QCOMPARE(attempts, 1);
+        list.viewport()->repaint();
+        QCOMPARE(attempts, 1);
+        const QList<int> unread = rowsOnScreen(&list, 0);
+        QVERIFY(unread.size() > 15 && unread.first() == 500);
+        for (int row : unread)
+            QCOMPARE(cellShown(&list, row, 0), CellShown::Empty);
+        QVERIFY(!list.isRowRead(505));
+
+        failing = false;
+        if (wheel)
+            wheelUp(&list);
+        else
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                              list.visualRect(list.model()->index(505, 0)).center());
+        QTest::qWait(20);
+        const QList<int> shown = rowsOnScreen(&list, 0);
+        QVERIFY(shown.contains(505) && shown.contains(515));
+        for (int row : shown) {
+            QCOMPARE(cellShown(&list, row, 0), CellShown::Text);
+            QCOMPARE(list.cell(row, 0), QStringLiteral("村%1").arg(row + 1));
+        }
     }
 
     // Only a list with tick boxes shows them, in its first column; each fill clears them.

@@ -161,10 +161,20 @@ void SalesWindow::VisitStatistics(const QString &start, const QString &end) {
 }
 
 void SalesWindow::DrugUsageStatistics(qint64 start, qint64 end) {
-    const QByteArray prescriptions = CollectPrescriptions(数据库连接1, start, end);
+    // What the list shows stays unless every read succeeds: a part of the prescriptions or
+    // a catalogue without prices is not the period's usage.
+    const std::optional<QByteArray> prescriptions = CollectPrescriptions(数据库连接1, start, end);
+    if (!prescriptions) {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+        return;
+    }
+    const std::optional<PriceLookup> prices = CataloguePrices(记录集1);
+    if (!prices) {
+        Dialogs::information(this, QStringLiteral("无法读取药品目录：") + 数据库连接1.lastError());
+        return;
+    }
     超级列表框1->clearRows();
-    const QList<DrugUsageRow> rows =
-        TallyDrugUsage(prescriptions, RememberPrices(CataloguePrices(记录集1)));
+    const QList<DrugUsageRow> rows = TallyDrugUsage(*prescriptions, RememberPrices(*prices));
     QStringList cells;
     cells.reserve(rows.size() * 5);
     for (const DrugUsageRow &row : rows)

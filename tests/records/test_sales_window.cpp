@@ -118,6 +118,8 @@ private slots:
     void tabSwitches();
     void usageQuery();
     void calendarsShowSevenDaysInACjkFace();
+    void anUnreadUsageIsSaidAndTheListKept_data();
+    void anUnreadUsageIsSaidAndTheListKept();
 };
 
 void TestSalesWindow::controls_data() {
@@ -402,6 +404,39 @@ void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
     QCOMPARE(s.bars(), bars);
     QCOMPARE(s.w->标签1->text(), line);
     QCOMPARE(s.w->柱状图控件1->maximum(), qint64(12));
+}
+
+void TestSalesWindow::anUnreadUsageIsSaidAndTheListKept_data() {
+    QTest::addColumn<bool>("bySwitch");
+    QTest::newRow("查询") << false;
+    QTest::newRow("switch to the tab") << true;
+}
+
+// Another copy holds the database: the usage list keeps what it showed and the user is told
+// why, instead of reading a year's usage as no medicine used.
+void TestSalesWindow::anUnreadUsageIsSaidAndTheListKept() {
+    QFETCH(bool, bySwitch);
+    SalesDesk s({{daysAgo(0), "", "阿莫西林胶囊 0.25g×2盒\r\n"}}, {"阿莫西林胶囊 0.25g×24粒=6.5"});
+    QVERIFY(s.ready);
+    s.w->选择夹->setCurrentIndex(1);
+    s.w->编辑框_始1->setText(daysAgo(365));
+    s.w->编辑框_终1->setText(daysAgo(0));
+    QTest::mouseClick(s.w->按钮1, Qt::LeftButton);
+    const QStringList shown{"阿莫西林胶囊|2|盒|6.5|13"};
+    QCOMPARE(s.usageRows(), shown);
+    if (bySwitch)
+        s.w->选择夹->setCurrentIndex(0);
+    s.db().setBusyTimeout(100);
+    {
+        OtherCopy other;
+        QVERIFY(other.ready);
+        if (bySwitch)
+            s.w->选择夹->setCurrentIndex(1);
+        else
+            QTest::mouseClick(s.w->按钮1, Qt::LeftButton);
+    }
+    QCOMPARE(s.f.dialogs.texts(), QStringList{"无法读取就诊记录：" + Connection::BusyMessage});
+    QCOMPARE(s.usageRows(), shown);
 }
 
 // A start typed with slashes is a date, not the number 2024: an earlier end picked after it

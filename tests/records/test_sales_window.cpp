@@ -103,6 +103,7 @@ class TestSalesWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void anUnreadPeriodIsSaidAndTheChartKept_data();
     void anUnreadPeriodIsSaidAndTheChartKept();
     void aTypedStartIsReadAsADate();
     void controls_data();
@@ -383,9 +384,18 @@ void TestSalesWindow::calendarsShowSevenDaysInACjkFace() {
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
 }
 
-// Another copy holds the database: the chart and the line keep the period shown before, and
-// the user is told why, instead of seeing a period without visits.
+void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("最近一个月") << "按钮5";
+    QTest::newRow("最近一年") << "按钮4";
+    QTest::newRow("switch back to the chart") << "选择夹";
+}
+
+// Another copy holds the database: the chart, the line and the date boxes keep the period
+// shown before, and the user is told why, instead of seeing a period without visits or the
+// dates of a period that was not read.
 void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
+    QFETCH(QString, action);
     SalesDesk s({{"2024-03-05", "10.25", ""}, {"2024-03-09", "9.99", ""}});
     QVERIFY(s.ready);
     s.w->编辑框_始->setText("2024-03-01");
@@ -394,16 +404,24 @@ void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
     const QStringList bars = s.bars();
     const QString line = s.w->标签1->text();
     QCOMPARE(bars.size(), 2);
+    if (action == "选择夹")
+        s.w->选择夹->setCurrentIndex(1);
     s.db().setBusyTimeout(100);
+    s.f.dialogs.messages.clear();
     {
         OtherCopy other;
         QVERIFY(other.ready);
-        QTest::mouseClick(s.w->按钮5, Qt::LeftButton);
+        if (action == "选择夹")
+            s.w->选择夹->setCurrentIndex(0);
+        else
+            QTest::mouseClick(s.control<QPushButton>(action), Qt::LeftButton);
     }
     QCOMPARE(s.f.dialogs.texts(), QStringList{"无法读取就诊记录：" + Connection::BusyMessage});
     QCOMPARE(s.bars(), bars);
     QCOMPARE(s.w->标签1->text(), line);
     QCOMPARE(s.w->柱状图控件1->maximum(), qint64(12));
+    QCOMPARE(s.w->编辑框_始->text(), "2024-03-01");
+    QCOMPARE(s.w->编辑框_终->text(), "2024-03-31");
 }
 
 void TestSalesWindow::anUnreadUsageIsSaidAndTheListKept_data() {

@@ -38,6 +38,31 @@ QStringList drawnTexts(const BarChart &chart) {
     return texts;
 }
 
+// Per bar, the texts drawn above the day axis within the bar's column, the chart's title
+// aside: its value label.
+QList<QStringList> valuesOverBars(const BarChart &chart) {
+    QChart *board = chart.chart();
+    auto *series = qobject_cast<QBarSeries *>(board->series().value(0));
+    const qreal axisY = board->plotArea().bottom();
+    QList<QStringList> values(chart.barCount());
+    for (const QGraphicsItem *item : chart.scene()->items()) {
+        const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+        if (!text || !item->isVisible() || text->toPlainText().isEmpty() ||
+            text->toPlainText() == board->title())
+            continue;
+        const QPointF centre = item->sceneBoundingRect().center();
+        if (centre.y() >= axisY)
+            continue;
+        for (int k = 0; k < chart.barCount(); ++k) {
+            const qreal left = board->mapToScene(board->mapToPosition({k - 0.5, 0}, series)).x();
+            const qreal right = board->mapToScene(board->mapToPosition({k + 0.5, 0}, series)).x();
+            if (centre.x() > left && centre.x() < right)
+                values[k] << text->toPlainText();
+        }
+    }
+    return values;
+}
+
 } // namespace
 
 class TestBarChart : public QObject {
@@ -48,6 +73,8 @@ private slots:
     void drawing();
     void barsShowTheirValuesWhole();
     void anEmptyPeriodLeavesNoOldMarks();
+    void everyBarShowsItsValue_data();
+    void everyBarShowsItsValue();
 };
 
 void TestBarChart::drawing_data() {
@@ -141,6 +168,39 @@ void TestBarChart::anEmptyPeriodLeavesNoOldMarks() {
     for (const char *old : {"2024-03-10", "2024-03-12", "1000.25", "3000.75", "4000", "2000"})
         QVERIFY2(!texts.contains(QString::fromUtf8(old)), qPrintable(texts.join(u'|')));
     QVERIFY(!chart->chart()->axes(Qt::Horizontal).value(0)->isVisible());
+}
+
+void TestBarChart::everyBarShowsItsValue_data() {
+    QTest::addColumn<QList<double>>("first");
+    QTest::addColumn<QList<double>>("second");
+    QTest::newRow("a day without takings between two")
+        << QList<double>{12.5, 0, 3} << QList<double>{7, 8.25, 9};
+    QTest::newRow("the first and last days empty")
+        << QList<double>{0, 40, 0} << QList<double>{0, 0};
+    QList<double> month(31, 0.0);
+    for (int k = 0; k < month.size(); k += 3)
+        month[k] = 10 + k;
+    QTest::newRow("a month of upright values") << month << QList<double>{5, 0, 6};
+}
+
+// Each bar shows its value above it, a day without takings its 0 as well; a new period leaves
+// none of the last period's values standing.
+void TestBarChart::everyBarShowsItsValue() {
+    QFETCH(QList<double>, first);
+    QFETCH(QList<double>, second);
+    std::unique_ptr<BarChart> chart(newChart());
+    for (const QList<double> &values : {first, second}) {
+        chart->setMaximum(60);
+        chart->setBarCount(int(values.size()));
+        QList<QStringList> expected;
+        for (int k = 0; k < values.size(); ++k) {
+            chart->setBar(k, values[k],
+                          QStringLiteral("2024-03-%1").arg(k + 1, 2, 10, QChar(u'0')));
+            expected << QStringList{QString::number(values[k])};
+        }
+        QTest::qWait(50);
+        QCOMPARE(valuesOverBars(*chart), expected);
+    }
 }
 
 QTEST_MAIN(TestBarChart)

@@ -40,6 +40,9 @@ BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
     : QChartView(parent), m_series(new QBarSeries), m_days(new QCategoryAxis),
       m_amounts(new QValueAxis) {
     setRenderHint(QPainter::Antialiasing);
+    // A new period moves the axes, their titles and labels at once; repainting only what the
+    // scene reports as changed left an old title or label standing beside the new one.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     QChart *board = chart();
     board->setTitle(captions.title);
     board->legend()->hide();

@@ -2,6 +2,7 @@
 // What the bar chart draws for what it was given: the value axis, the date under the bars and
 // the bars' values, readable for a week as for a year.
 #include "clinic/records/bar_chart.h"
+#include "clinic/util/window_helpers.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -9,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QScreen>
 #include <QTest>
 #include <QValueAxis>
 
@@ -75,6 +77,8 @@ private slots:
     void anEmptyPeriodLeavesNoOldMarks();
     void everyBarShowsItsValue_data();
     void everyBarShowsItsValue();
+    void aNewPeriodIsDrawnWithoutTheLast_data();
+    void aNewPeriodIsDrawnWithoutTheLast();
 };
 
 void TestBarChart::drawing_data() {
@@ -200,6 +204,61 @@ void TestBarChart::everyBarShowsItsValue() {
         }
         QTest::qWait(50);
         QCOMPARE(valuesOverBars(*chart), expected);
+    }
+}
+
+void TestBarChart::aNewPeriodIsDrawnWithoutTheLast_data() {
+    QTest::addColumn<int>("firstBars");
+    QTest::addColumn<int>("firstMaximum");
+    QTest::addColumn<int>("secondBars");
+    QTest::addColumn<int>("secondMaximum");
+    QTest::newRow("none, then half a month") << 0 << 120000 << 15 << 1;
+    QTest::newRow("none, then two months") << 0 << 120000 << 60 << 120000;
+    QTest::newRow("one day, then two months") << 1 << 9999 << 60 << 1;
+    QTest::newRow("ten days, then a year") << 10 << 12 << 365 << 120000;
+}
+
+// What is on the screen as last painted, against the widget painted whole: the number of
+// pixels that differ once every paint due (on a busy machine, late) has been made.
+int stalePixels(BarChart &chart) {
+    int differing = -1;
+    for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+        QTest::qWait(50);
+        const QImage onScreen = chart.screen()->grabWindow(chart.winId()).toImage();
+        const QImage fresh = chart.grab().toImage();
+        if (onScreen.size() != fresh.size())
+            continue;
+        differing = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            for (int x = 0; x < fresh.width(); ++x)
+                differing += onScreen.pixel(x, y) != fresh.pixel(x, y);
+        }
+    }
+    return differing;
+}
+
+// The screen after each new period equals that period drawn afresh: no title or label of
+// the last period stays where the axes stood.
+void TestBarChart::aNewPeriodIsDrawnWithoutTheLast() {
+    QFETCH(int, firstBars);
+    QFETCH(int, firstMaximum);
+    QFETCH(int, secondBars);
+    QFETCH(int, secondMaximum);
+    InstallFontSubstitutes();
+    std::unique_ptr<BarChart> chart(newChart());
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    const QDate first(2024, 1, 1);
+    for (int round = 0; round < 3; ++round) {
+        for (const auto &[bars, maximum] :
+             {std::pair{firstBars, firstMaximum}, std::pair{secondBars, secondMaximum}}) {
+            chart->setMaximum(maximum);
+            chart->setBarCount(bars);
+            for (int k = 0; k < bars; ++k)
+                chart->setBar(k, (k % 7 + 1) * maximum / 8.0,
+                              first.addDays(k).toString(Qt::ISODate));
+            QTest::qWait(100);
+            QCOMPARE(stalePixels(*chart), 0);
+        }
     }
 }
 

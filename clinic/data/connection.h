@@ -74,10 +74,12 @@ public:
 
     static constexpr int DefaultBusyTimeoutMs = 5000;
 
+    // Notes why the statement that just ran on the connection failed, for lastError(); also
+    // for readers that step statements of their own.
+    void recordFailure();
+
 private:
     friend class Recordset;
-    // Notes why the statement that just ran on the connection failed.
-    void recordFailure();
     void recordFailure(sqlite3 *db);
     void clearFailure();
 

@@ -4,6 +4,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QTimer>
 #include <QValueAxis>
 
@@ -17,6 +19,9 @@ constexpr int kUprightLabelWidth = 18;
 constexpr int kValueDigits = 15;
 // The value axis has at most this many steps above 0.
 constexpr qint64 kMostSteps = 5;
+// What the series keeps between a bar's end and its label, and around a label's text.
+constexpr qreal kLabelGap = 2;
+constexpr qreal kLabelMargin = 0.5;
 
 // The smallest round step (1, 2 or 5 times a power of ten, whole yuan) that reaches the top
 // in at most kMostSteps steps.
@@ -35,6 +40,9 @@ BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
     : QChartView(parent), m_series(new QBarSeries), m_days(new QCategoryAxis),
       m_amounts(new QValueAxis) {
     setRenderHint(QPainter::Antialiasing);
+    // A new period moves the axes, their titles and labels at once; repainting only what the
+    // scene reports as changed left an old title or label standing beside the new one.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     QChart *board = chart();
     board->setTitle(captions.title);
     board->legend()->hide();
@@ -60,6 +68,7 @@ BarChart::BarChart(const BarChartCaptions &captions, QWidget *parent)
     m_series->setLabelsFormat(QStringLiteral("@value"));
     m_series->setLabelsPrecision(kValueDigits);
     m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    connect(board, &QChart::plotAreaChanged, this, &BarChart::placeZeroLabels);
     redraw();
 }
 
@@ -105,6 +114,9 @@ void BarChart::redraw() {
     }
     m_series->setLabelsVisible(false);
     m_series->clear();
+    for (const auto &[bar, label] : m_zeroLabels)
+        delete label;
+    m_zeroLabels.clear();
     for (const QString &day : m_days->categoriesLabels())
         m_days->remove(day);
     const int count = int(m_values.size());
@@ -133,4 +145,33 @@ void BarChart::redraw() {
     m_series->setBarWidth(step == 1 ? std::min(0.5, 80.0 * count / width()) : 0.8);
     // The series makes the labels of its bars only when switched on after they exist.
     m_series->setLabelsVisible(step == 1);
+    if (step == 1)
+        labelZeroBars();
+}
+
+void BarChart::labelZeroBars() {
+    QBarSet *amounts = m_series->barSets().constFirst();
+    for (int k = 0; k < m_values.size(); ++k) {
+        if (m_values[k] != 0.0)
+            continue;
+        auto *label = new QGraphicsTextItem(QStringLiteral("0"), chart());
+        label->document()->setDocumentMargin(kLabelMargin);
+        label->setFont(amounts->labelFont());
+        label->setDefaultTextColor(amounts->labelColor());
+        label->setRotation(m_series->labelsAngle());
+        m_zeroLabels.append({k, label});
+    }
+    placeZeroLabels();
+}
+
+void BarChart::placeZeroLabels() {
+    for (const auto &[bar, label] : m_zeroLabels) {
+        // Turned about its centre; its lower edge, turned or not, a gap above the bar's foot.
+        const QRectF text = label->boundingRect();
+        label->setTransformOriginPoint(text.center());
+        const qreal height = label->mapRectToParent(text).height();
+        const QPointF foot = chart()->mapToPosition(QPointF(bar, 0), m_series);
+        label->setPos(foot.x() - text.center().x(),
+                      foot.y() - kLabelGap - height / 2 - text.center().y());
+    }
 }

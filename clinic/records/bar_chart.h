@@ -8,6 +8,7 @@
 
 class QCategoryAxis;
 class QBarSeries;
+class QGraphicsTextItem;
 class QValueAxis;
 
 struct BarChartCaptions {
@@ -37,6 +38,10 @@ private:
     // The drawing follows the values once per turn of the event loop, not per bar.
     void scheduleRedraw();
     void redraw();
+    // The series leaves a bar of value 0 without its label: the chart draws those itself,
+    // where the series puts the others, above the bar's foot.
+    void labelZeroBars();
+    void placeZeroLabels();
 
     QBarSeries *m_series;
     QCategoryAxis *m_days;
@@ -45,4 +50,6 @@ private:
     QList<double> m_values;
     QStringList m_labels;
     bool m_redrawPending = false;
+    // The labels of the bars of value 0, by bar.
+    QList<std::pair<int, QGraphicsTextItem *>> m_zeroLabels;
 };

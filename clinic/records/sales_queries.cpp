@@ -72,12 +72,18 @@ qint64 usageDateNumber(std::string_view date) {
 
 // The dates are read over an index of them, a small fraction of the table, straight from the
 // engine; the prescriptions of the visits in range are then read by runs of nearby IDs, in
-// table order.
-QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end) {
+// table order. A step that gives neither a row nor the end fails the whole read: part of the
+// prescriptions would pass for all of them.
+std::optional<QByteArray> CollectPrescriptions(Connection &db, qint64 start, qint64 end) {
+    const auto failed = [&db] {
+        db.recordFailure();
+        return std::nullopt;
+    };
     std::vector<qint64> ids;
     {
         Statement dates(db.handle(), QStringLiteral("select ID,就诊日期 from 门诊日志"));
-        while (dates.step() == SQLITE_ROW) {
+        int step;
+        while ((step = dates.step()) == SQLITE_ROW) {
             const auto *text =
                 reinterpret_cast<const char *>(sqlite3_column_text(dates.handle(), 1));
             const std::string_view date(text ? text : "",
@@ -86,6 +92,8 @@ QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end) {
             if (day >= start && day <= end)
                 ids.push_back(sqlite3_column_int64(dates.handle(), 0));
         }
+        if (step != SQLITE_DONE)
+            return failed();
     }
     std::sort(ids.begin(), ids.end());
     // Visits out of range between two in range are read and passed over while the gap is small;
@@ -98,9 +106,11 @@ QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end) {
             ++last;
         Statement run(db.handle(), QStringLiteral("select ID,内容 from 门诊日志 where ID between ? "
                                                   "and ? order by ID"));
-        run.bind({ids[first], ids[last]});
+        if (!run.bind({ids[first], ids[last]}))
+            return failed();
         size_t next = first;
-        while (next <= last && run.step() == SQLITE_ROW) {
+        int step = SQLITE_ROW;
+        while (next <= last && (step = run.step()) == SQLITE_ROW) {
             // An ID no longer stored (deleted meanwhile) is passed over.
             const qint64 id = sqlite3_column_int64(run.handle(), 0);
             while (next <= last && ids[next] < id)
@@ -112,6 +122,8 @@ QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end) {
             joined += QStringLiteral("\r\n") +
                       QString::fromUtf8(text, sqlite3_column_bytes(run.handle(), 1));
         }
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            return failed();
         first = last + 1;
     }
     return Gbk::fromUnicode(joined);
@@ -192,9 +204,10 @@ private:
 
 } // namespace
 
-PriceLookup CataloguePrices(Recordset &recordset) {
-    recordset.open(QStringLiteral("select yaoname,danjia from yaopin order by ID"),
-                   Recordset::SelectStatement);
+std::optional<PriceLookup> CataloguePrices(Recordset &recordset) {
+    if (!recordset.open(QStringLiteral("select yaoname,danjia from yaopin order by ID"),
+                        Recordset::SelectStatement))
+        return std::nullopt;
     const auto catalogue = recordset.result();
     recordset.close();
     auto names = std::make_shared<CatalogueNames>();
@@ -203,5 +216,5 @@ PriceLookup CataloguePrices(Recordset &recordset) {
         if (!catalogue->isNull(row, 0))
             names->add(catalogue->textAt(row, 0), catalogue->textAt(row, 1));
     }
-    return [names](const QString &name) { return names->lastContaining(name); };
+    return PriceLookup([names](const QString &name) { return names->lastContaining(name); });
 }

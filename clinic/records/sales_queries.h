@@ -23,10 +23,11 @@ std::optional<VisitSummary> QueryVisitSummary(Recordset &recordset, const QStrin
                                               const QString &end);
 
 // The prescription texts of the visits whose date number lies from start to end, each after
-// a CR LF, in the order the table holds them, as GBK bytes.
-QByteArray CollectPrescriptions(Connection &db, qint64 start, qint64 end);
+// a CR LF, in the order the table holds them, as GBK bytes; nothing when they cannot all be
+// read (the connection's lastError() says why).
+std::optional<QByteArray> CollectPrescriptions(Connection &db, qint64 start, qint64 end);
 
 // Reads the catalogue once; the lookup gives the unit price of the last catalogue row whose
 // name contains the given name as typed (ASCII letters in either case), nothing when none
-// does or the catalogue could not be read.
-PriceLookup CataloguePrices(Recordset &recordset);
+// does; nothing when the catalogue cannot be read.
+std::optional<PriceLookup> CataloguePrices(Recordset &recordset);

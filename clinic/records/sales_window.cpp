@@ -139,18 +139,24 @@ void SalesWindow::setupUsageTab() {
 }
 
 void SalesWindow::SetStatsPeriodDays(int n) {
+    const QString shownStart = 编辑框_始->text();
+    const QString shownEnd = 编辑框_终->text();
     const QDateTime now = QDateTime::currentDateTime();
     编辑框_终->setText(dayText(now));
     编辑框_始->setText(dayText(now.addDays(-n)));
-    VisitStatistics(编辑框_始->text(), 编辑框_终->text());
+    // A period that was not read leaves the boxes on the period the chart still shows.
+    if (!VisitStatistics(编辑框_始->text(), 编辑框_终->text())) {
+        编辑框_始->setText(shownStart);
+        编辑框_终->setText(shownEnd);
+    }
 }
 
-void SalesWindow::VisitStatistics(const QString &start, const QString &end) {
+bool SalesWindow::VisitStatistics(const QString &start, const QString &end) {
     const std::optional<VisitSummary> read = QueryVisitSummary(记录集1, start, end);
     // What the chart shows stays: no visits read is not "no visits".
     if (!read) {
         Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
-        return;
+        return false;
     }
     const VisitSummary &summary = *read;
     柱状图控件1->setMaximum(AxisMaximum(summary));
@@ -158,13 +164,24 @@ void SalesWindow::VisitStatistics(const QString &start, const QString &end) {
     for (int k = 0; k < summary.days.size(); ++k)
         柱状图控件1->setBar(k, summary.dayCents[k] / 100.0, summary.days[k]);
     标签1->setText(SummaryLine(summary));
+    return true;
 }
 
 void SalesWindow::DrugUsageStatistics(qint64 start, qint64 end) {
-    const QByteArray prescriptions = CollectPrescriptions(数据库连接1, start, end);
+    // What the list shows stays unless every read succeeds: a part of the prescriptions or
+    // a catalogue without prices is not the period's usage.
+    const std::optional<QByteArray> prescriptions = CollectPrescriptions(数据库连接1, start, end);
+    if (!prescriptions) {
+        Dialogs::information(this, QStringLiteral("无法读取就诊记录：") + 数据库连接1.lastError());
+        return;
+    }
+    const std::optional<PriceLookup> prices = CataloguePrices(记录集1);
+    if (!prices) {
+        Dialogs::information(this, QStringLiteral("无法读取药品目录：") + 数据库连接1.lastError());
+        return;
+    }
     超级列表框1->clearRows();
-    const QList<DrugUsageRow> rows =
-        TallyDrugUsage(prescriptions, RememberPrices(CataloguePrices(记录集1)));
+    const QList<DrugUsageRow> rows = TallyDrugUsage(*prescriptions, RememberPrices(*prices));
     QStringList cells;
     cells.reserve(rows.size() * 5);
     for (const DrugUsageRow &row : rows)

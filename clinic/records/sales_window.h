@@ -25,8 +25,9 @@ public:
 
     // The last n days up to today into the tab-0 boxes, then their statistics.
     void SetStatsPeriodDays(int n);
-    // The visits dated from start to end (texts compared as texts) into the chart and 标签1.
-    void VisitStatistics(const QString &start, const QString &end);
+    // The visits dated from start to end (texts compared as texts) into the chart and 标签1;
+    // false, said to the user and the chart kept, when they cannot be read.
+    bool VisitStatistics(const QString &start, const QString &end);
     // The medicines used by the visits whose date numbers lie from start to end.
     void DrugUsageStatistics(qint64 start, qint64 end);
 

@@ -61,6 +61,9 @@ bool isWithin(const QWidget *widget, const QWidget *container) {
 } // namespace
 
 void StyleDateCalendar(QCalendarWidget *calendar) {
+    // Month and day names in Chinese; the calendar alone takes the locale, so the dates and
+    // numbers the program writes keep their form.
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     // The headers keep a minimum section size that grows with the face (a CJK face's tall

@@ -11,9 +11,10 @@ class QLineEdit;
 class QString;
 class QWidget;
 
-// Like the system's month calendar, at the calendar's final size: short day names, no week
-// numbers, the day columns sharing its width evenly, and the largest face up to 12 pixels
-// with which every day name and number shows whole in its column, in any language.
+// Like the system's month calendar of a Chinese system, at the calendar's final size: month
+// and short day names in Chinese, no week numbers, the day columns sharing its width evenly,
+// and the largest face up to 12 pixels with which every day name and number shows whole in
+// its column.
 void StyleDateCalendar(QCalendarWidget *calendar);
 
 enum class CalendarSide { BelowBox, AboveBox };

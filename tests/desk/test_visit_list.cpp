@@ -342,10 +342,10 @@ private slots:
                          qPrintable(text));
             }
         }
-        // The first row names the days, in the calendar's language.
+        // The first row names the days in Chinese, whatever the system's language.
         const QString dayName = model->index(0, 0).data().toString();
-        QCOMPARE(dayName,
-                 QLocale(locale).dayName(calendar->firstDayOfWeek(), QLocale::ShortFormat));
+        QCOMPARE(dayName, QLocale(QLocale::Chinese, QLocale::China)
+                              .dayName(calendar->firstDayOfWeek(), QLocale::ShortFormat));
     }
 
     // The history date boxes show a whole date, even one of ten characters.

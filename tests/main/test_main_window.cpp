@@ -22,6 +22,9 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 
 #include <QtTest>
 #include <memory>
@@ -106,6 +109,8 @@ private slots:
     void closingAWorkWindowLeavesACleanArea_data();
     void closingAWorkWindowLeavesACleanArea();
     void picksKeepTheScrollPosition();
+    void calendarsSpeakChinese_data();
+    void calendarsSpeakChinese();
 };
 
 void TestMainWindow::formControls_data() {
@@ -387,6 +392,70 @@ void TestMainWindow::endingTheProgramSavesTheCounter() {
     QFile counter(Paths::counterFile());
     QVERIFY(counter.open(QIODevice::ReadOnly));
     QCOMPARE(counter.readAll(), QByteArray("42"));
+}
+
+void TestMainWindow::calendarsSpeakChinese_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("tab"); // the statistics tab the calendar stands on; -1 without tabs
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("calendar");
+    QTest::addColumn<QString>("picked"); // the box's text after 2026-03-07 was picked
+    const QString desk = QStringLiteral("标签_处方录入");
+    const QString log = QStringLiteral("标签_门诊日志");
+    const QString sales = QStringLiteral("标签_销售统计");
+    QTest::newRow("desk start") << desk << -1 << "编辑框_始"
+                                << "月历1"
+                                << "2026-3-7";
+    QTest::newRow("desk end") << desk << -1 << "编辑框_终"
+                              << "月历2"
+                              << "2026-3-7";
+    QTest::newRow("visit log") << log << -1 << "编辑框_始"
+                               << "月历1"
+                               << "2026-3-7";
+    QTest::newRow("visit statistics") << sales << 0 << "编辑框_始"
+                                      << "月历1"
+                                      << "2026-03-07";
+    QTest::newRow("usage start") << sales << 1 << "编辑框_始1"
+                                 << "月历3"
+                                 << "2026-3-7";
+    QTest::newRow("usage end") << sales << 1 << "编辑框_终1"
+                               << "月历4"
+                               << "2026-3-7";
+}
+
+// Every calendar names its month and days in Chinese; the date it writes into its box keeps
+// its form.
+void TestMainWindow::calendarsSpeakChinese() {
+    QFETCH(QString, label);
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, calendar);
+    StartedClinic clinic;
+    clinic.click(label);
+    ClinicFixture::settle();
+    QWidget *window = clinic.workWindows().first();
+    if (tab >= 0)
+        window->findChild<QTabWidget *>(QStringLiteral("选择夹"))->setCurrentIndex(tab);
+    auto *edit = window->findChild<QLineEdit *>(box);
+    auto *shown = window->findChild<QCalendarWidget *>(calendar);
+    QVERIFY(edit && shown);
+    auto *area = clinic.main.findChild<QScrollArea *>(QStringLiteral("工作区"));
+    area->ensureWidgetVisible(edit);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(shown->isVisible());
+    shown->setCurrentPage(2026, 3);
+    auto *month = shown->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(month);
+    QCOMPARE(month->text(), QStringLiteral("三月"));
+    auto *days = shown->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QStringList dayNames;
+    for (int column = 0; column < 7; ++column)
+        dayNames << days->model()->index(0, column).data().toString();
+    QCOMPARE(dayNames, (QStringList{"周日", "周一", "周二", "周三", "周四", "周五", "周六"}));
+    pickCalendarDate(shown, QDate(2026, 3, 7));
+    ClinicFixture::settle();
+    QTEST(edit->text(), "picked");
+    QCOMPARE(clinic.dialogs.texts(), QStringList());
 }
 
 QTEST_MAIN(TestMainWindow)

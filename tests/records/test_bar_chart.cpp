@@ -2,6 +2,7 @@
 // What the bar chart draws for what it was given: the value axis, the date under the bars and
 // the bars' values, readable for a week as for a year.
 #include "clinic/records/bar_chart.h"
+#include "clinic/util/window_helpers.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -9,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QScreen>
 #include <QTest>
 #include <QValueAxis>
 
@@ -38,6 +40,31 @@ QStringList drawnTexts(const BarChart &chart) {
     return texts;
 }
 
+// Per bar, the texts drawn above the day axis within the bar's column, the chart's title
+// aside: its value label.
+QList<QStringList> valuesOverBars(const BarChart &chart) {
+    QChart *board = chart.chart();
+    auto *series = qobject_cast<QBarSeries *>(board->series().value(0));
+    const qreal axisY = board->plotArea().bottom();
+    QList<QStringList> values(chart.barCount());
+    for (const QGraphicsItem *item : chart.scene()->items()) {
+        const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+        if (!text || !item->isVisible() || text->toPlainText().isEmpty() ||
+            text->toPlainText() == board->title())
+            continue;
+        const QPointF centre = item->sceneBoundingRect().center();
+        if (centre.y() >= axisY)
+            continue;
+        for (int k = 0; k < chart.barCount(); ++k) {
+            const qreal left = board->mapToScene(board->mapToPosition({k - 0.5, 0}, series)).x();
+            const qreal right = board->mapToScene(board->mapToPosition({k + 0.5, 0}, series)).x();
+            if (centre.x() > left && centre.x() < right)
+                values[k] << text->toPlainText();
+        }
+    }
+    return values;
+}
+
 } // namespace
 
 class TestBarChart : public QObject {
@@ -48,6 +75,10 @@ private slots:
     void drawing();
     void barsShowTheirValuesWhole();
     void anEmptyPeriodLeavesNoOldMarks();
+    void everyBarShowsItsValue_data();
+    void everyBarShowsItsValue();
+    void aNewPeriodIsDrawnWithoutTheLast_data();
+    void aNewPeriodIsDrawnWithoutTheLast();
 };
 
 void TestBarChart::drawing_data() {
@@ -141,6 +172,94 @@ void TestBarChart::anEmptyPeriodLeavesNoOldMarks() {
     for (const char *old : {"2024-03-10", "2024-03-12", "1000.25", "3000.75", "4000", "2000"})
         QVERIFY2(!texts.contains(QString::fromUtf8(old)), qPrintable(texts.join(u'|')));
     QVERIFY(!chart->chart()->axes(Qt::Horizontal).value(0)->isVisible());
+}
+
+void TestBarChart::everyBarShowsItsValue_data() {
+    QTest::addColumn<QList<double>>("first");
+    QTest::addColumn<QList<double>>("second");
+    QTest::newRow("a day without takings between two")
+        << QList<double>{12.5, 0, 3} << QList<double>{7, 8.25, 9};
+    QTest::newRow("the first and last days empty")
+        << QList<double>{0, 40, 0} << QList<double>{0, 0};
+    QList<double> month(31, 0.0);
+    for (int k = 0; k < month.size(); k += 3)
+        month[k] = 10 + k;
+    QTest::newRow("a month of upright values") << month << QList<double>{5, 0, 6};
+}
+
+// Each bar shows its value above it, a day without takings its 0 as well; a new period leaves
+// none of the last period's values standing.
+void TestBarChart::everyBarShowsItsValue() {
+    QFETCH(QList<double>, first);
+    QFETCH(QList<double>, second);
+    std::unique_ptr<BarChart> chart(newChart());
+    for (const QList<double> &values : {first, second}) {
+        chart->setMaximum(60);
+        chart->setBarCount(int(values.size()));
+        QList<QStringList> expected;
+        for (int k = 0; k < values.size(); ++k) {
+            chart->setBar(k, values[k],
+                          QStringLiteral("2024-03-%1").arg(k + 1, 2, 10, QChar(u'0')));
+            expected << QStringList{QString::number(values[k])};
+        }
+        QTest::qWait(50);
+        QCOMPARE(valuesOverBars(*chart), expected);
+    }
+}
+
+void TestBarChart::aNewPeriodIsDrawnWithoutTheLast_data() {
+    QTest::addColumn<int>("firstBars");
+    QTest::addColumn<int>("firstMaximum");
+    QTest::addColumn<int>("secondBars");
+    QTest::addColumn<int>("secondMaximum");
+    QTest::newRow("none, then half a month") << 0 << 120000 << 15 << 1;
+    QTest::newRow("none, then two months") << 0 << 120000 << 60 << 120000;
+    QTest::newRow("one day, then two months") << 1 << 9999 << 60 << 1;
+    QTest::newRow("ten days, then a year") << 10 << 12 << 365 << 120000;
+}
+
+// What is on the screen as last painted, against the widget painted whole: the number of
+// pixels that differ once every paint due (on a busy machine, late) has been made.
+int stalePixels(BarChart &chart) {
+    int differing = -1;
+    for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+        QTest::qWait(50);
+        const QImage onScreen = chart.screen()->grabWindow(chart.winId()).toImage();
+        const QImage fresh = chart.grab().toImage();
+        if (onScreen.size() != fresh.size())
+            continue;
+        differing = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            for (int x = 0; x < fresh.width(); ++x)
+                differing += onScreen.pixel(x, y) != fresh.pixel(x, y);
+        }
+    }
+    return differing;
+}
+
+// The screen after each new period equals that period drawn afresh: no title or label of
+// the last period stays where the axes stood.
+void TestBarChart::aNewPeriodIsDrawnWithoutTheLast() {
+    QFETCH(int, firstBars);
+    QFETCH(int, firstMaximum);
+    QFETCH(int, secondBars);
+    QFETCH(int, secondMaximum);
+    InstallFontSubstitutes();
+    std::unique_ptr<BarChart> chart(newChart());
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    const QDate first(2024, 1, 1);
+    for (int round = 0; round < 3; ++round) {
+        for (const auto &[bars, maximum] :
+             {std::pair{firstBars, firstMaximum}, std::pair{secondBars, secondMaximum}}) {
+            chart->setMaximum(maximum);
+            chart->setBarCount(bars);
+            for (int k = 0; k < bars; ++k)
+                chart->setBar(k, (k % 7 + 1) * maximum / 8.0,
+                              first.addDays(k).toString(Qt::ISODate));
+            QTest::qWait(100);
+            QCOMPARE(stalePixels(*chart), 0);
+        }
+    }
 }
 
 QTEST_MAIN(TestBarChart)

@@ -10,6 +10,7 @@
 #include "clinic/util/gbk.h"
 #include "clinic/util/paths.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/other_copy.h"
 #include "tests/support/temp_root.h"
 
 #include <QTest>
@@ -50,6 +51,8 @@ private slots:
     void visitRangeReadsTheDateTextIndex();
     void prescriptionsAreThoseOfAFullRead_data();
     void prescriptionsAreThoseOfAFullRead();
+    void readsThatCannotFinishGiveNothingAndSayWhy_data();
+    void readsThatCannotFinishGiveNothingAndSayWhy();
 };
 
 void TestSalesQueries::visitRange_data() {
@@ -104,7 +107,9 @@ void TestSalesQueries::prescriptionRange() {
         {"2024-03-01||A", "2024-3-2||B", "2024-03-03||C", "2024-03-10||D", "||E", "2024-03-11||F"});
     QFETCH(qint64, start);
     QFETCH(qint64, end);
-    QTEST(Gbk::toUnicode(CollectPrescriptions(db.connection, start, end)), "joined");
+    const std::optional<QByteArray> joined = CollectPrescriptions(db.connection, start, end);
+    QVERIFY(joined);
+    QTEST(Gbk::toUnicode(*joined), "joined");
 }
 
 void TestSalesQueries::cataloguePrice_data() {
@@ -145,7 +150,9 @@ void TestSalesQueries::cataloguePrice() {
     QFETCH(bool, found);
     StatisticsDatabase db;
     db.addMedicines(catalogue);
-    const auto price = CataloguePrices(db.recordset)(name);
+    const std::optional<PriceLookup> prices = CataloguePrices(db.recordset);
+    QVERIFY(prices);
+    const auto price = (*prices)(name);
     QCOMPARE(price.has_value(), found);
     QTEST(price.value_or(QString()), "price");
     // What the catalogue's own LIKE finds, its wildcards escaped: the last row it returns.
@@ -232,7 +239,32 @@ void TestSalesQueries::prescriptionsAreThoseOfAFullRead() {
             expected += QStringLiteral("\r\n") + db.recordset.text(u"内容");
     }
     db.recordset.close();
-    QCOMPARE(Gbk::toUnicode(CollectPrescriptions(db.connection, start, end)), expected);
+    const std::optional<QByteArray> joined = CollectPrescriptions(db.connection, start, end);
+    QVERIFY(joined);
+    QCOMPARE(Gbk::toUnicode(*joined), expected);
+}
+
+void TestSalesQueries::readsThatCannotFinishGiveNothingAndSayWhy_data() {
+    QTest::addColumn<bool>("catalogue");
+    QTest::newRow("prescriptions") << false;
+    QTest::newRow("catalogue prices") << true;
+}
+
+// Another copy holds the database: the read gives nothing rather than the part it got (a year
+// of prescriptions read as none, every price as unknown), and the connection says why.
+void TestSalesQueries::readsThatCannotFinishGiveNothingAndSayWhy() {
+    QFETCH(bool, catalogue);
+    StatisticsDatabase db;
+    db.addVisits({"2024-03-01||阿莫西林胶囊 0.25g×2盒"});
+    db.addMedicines({"阿莫西林胶囊 0.25g×24粒=6.5"});
+    db.connection.setBusyTimeout(100);
+    OtherCopy other;
+    QVERIFY(other.ready);
+    if (catalogue)
+        QVERIFY(!CataloguePrices(db.recordset));
+    else
+        QVERIFY(!CollectPrescriptions(db.connection, 20240101, 20241231));
+    QCOMPARE(db.connection.lastError(), Connection::BusyMessage);
 }
 
 QTEST_GUILESS_MAIN(TestSalesQueries)

@@ -103,6 +103,7 @@ class TestSalesWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void anUnreadPeriodIsSaidAndTheChartKept_data();
     void anUnreadPeriodIsSaidAndTheChartKept();
     void aTypedStartIsReadAsADate();
     void controls_data();
@@ -118,6 +119,8 @@ private slots:
     void tabSwitches();
     void usageQuery();
     void calendarsShowSevenDaysInACjkFace();
+    void anUnreadUsageIsSaidAndTheListKept_data();
+    void anUnreadUsageIsSaidAndTheListKept();
 };
 
 void TestSalesWindow::controls_data() {
@@ -381,9 +384,18 @@ void TestSalesWindow::calendarsShowSevenDaysInACjkFace() {
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
 }
 
-// Another copy holds the database: the chart and the line keep the period shown before, and
-// the user is told why, instead of seeing a period without visits.
+void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("最近一个月") << "按钮5";
+    QTest::newRow("最近一年") << "按钮4";
+    QTest::newRow("switch back to the chart") << "选择夹";
+}
+
+// Another copy holds the database: the chart, the line and the date boxes keep the period
+// shown before, and the user is told why, instead of seeing a period without visits or the
+// dates of a period that was not read.
 void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
+    QFETCH(QString, action);
     SalesDesk s({{"2024-03-05", "10.25", ""}, {"2024-03-09", "9.99", ""}});
     QVERIFY(s.ready);
     s.w->编辑框_始->setText("2024-03-01");
@@ -392,16 +404,57 @@ void TestSalesWindow::anUnreadPeriodIsSaidAndTheChartKept() {
     const QStringList bars = s.bars();
     const QString line = s.w->标签1->text();
     QCOMPARE(bars.size(), 2);
+    if (action == "选择夹")
+        s.w->选择夹->setCurrentIndex(1);
     s.db().setBusyTimeout(100);
+    s.f.dialogs.messages.clear();
     {
         OtherCopy other;
         QVERIFY(other.ready);
-        QTest::mouseClick(s.w->按钮5, Qt::LeftButton);
+        if (action == "选择夹")
+            s.w->选择夹->setCurrentIndex(0);
+        else
+            QTest::mouseClick(s.control<QPushButton>(action), Qt::LeftButton);
     }
     QCOMPARE(s.f.dialogs.texts(), QStringList{"无法读取就诊记录：" + Connection::BusyMessage});
     QCOMPARE(s.bars(), bars);
     QCOMPARE(s.w->标签1->text(), line);
     QCOMPARE(s.w->柱状图控件1->maximum(), qint64(12));
+    QCOMPARE(s.w->编辑框_始->text(), "2024-03-01");
+    QCOMPARE(s.w->编辑框_终->text(), "2024-03-31");
+}
+
+void TestSalesWindow::anUnreadUsageIsSaidAndTheListKept_data() {
+    QTest::addColumn<bool>("bySwitch");
+    QTest::newRow("查询") << false;
+    QTest::newRow("switch to the tab") << true;
+}
+
+// Another copy holds the database: the usage list keeps what it showed and the user is told
+// why, instead of reading a year's usage as no medicine used.
+void TestSalesWindow::anUnreadUsageIsSaidAndTheListKept() {
+    QFETCH(bool, bySwitch);
+    SalesDesk s({{daysAgo(0), "", "阿莫西林胶囊 0.25g×2盒\r\n"}}, {"阿莫西林胶囊 0.25g×24粒=6.5"});
+    QVERIFY(s.ready);
+    s.w->选择夹->setCurrentIndex(1);
+    s.w->编辑框_始1->setText(daysAgo(365));
+    s.w->编辑框_终1->setText(daysAgo(0));
+    QTest::mouseClick(s.w->按钮1, Qt::LeftButton);
+    const QStringList shown{"阿莫西林胶囊|2|盒|6.5|13"};
+    QCOMPARE(s.usageRows(), shown);
+    if (bySwitch)
+        s.w->选择夹->setCurrentIndex(0);
+    s.db().setBusyTimeout(100);
+    {
+        OtherCopy other;
+        QVERIFY(other.ready);
+        if (bySwitch)
+            s.w->选择夹->setCurrentIndex(1);
+        else
+            QTest::mouseClick(s.w->按钮1, Qt::LeftButton);
+    }
+    QCOMPARE(s.f.dialogs.texts(), QStringList{"无法读取就诊记录：" + Connection::BusyMessage});
+    QCOMPARE(s.usageRows(), shown);
 }
 
 // A start typed with slashes is a date, not the number 2024: an earlier end picked after it

@@ -62,7 +62,7 @@ public:
     bool isRead(int row) const {
         return row >= 0 && row < rowCount() && (!m_lazy.isSet() || m_lazy.isRead(row));
     }
-    void retryUnread() { m_lazy.retryUnread(); }
+    bool retryUnread() { return m_lazy.retryUnread(); }
 
     QString text(int row) const {
         if (m_lazy.isSet())
@@ -93,9 +93,12 @@ ItemListBox::ItemListBox(QWidget *parent) : QListView(parent), m_model(new ItemL
                 if (!selected.isEmpty() && !m_highlighting)
                     emit selectedRowChanged(selected.indexes().first().row());
             });
-    // Items that could not be read are read again when the list is scrolled to show them.
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { m_model->retryUnread(); });
+    // Items that could not be read are read again when the list is scrolled, and every item
+    // on the screen is painted again, not only those the scroll brought into view.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_model->retryUnread())
+            viewport()->update();
+    });
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { emit itemDoubleClicked(index.row()); });
 }

@@ -2,6 +2,7 @@
 #include "clinic/data/clinic_schema.h"
 #include "clinic/data/connection.h"
 #include "clinic/data/database_template.h"
+#include "clinic/ui/item_list_box.h"
 #include "clinic/ui/report_list.h"
 #include "clinic/util/paths.h"
 #include "tests/support/list_on_screen.h"
@@ -176,6 +177,45 @@ private slots:
         for (int row : shown) {
             QCOMPARE(cellShown(&list, row, 0), CellShown::Text);
             QCOMPARE(list.cell(row, 0), QStringLiteral("村%1").arg(row + 1));
+        }
+    }
+
+    // A pick list that could not read the items it shows reads them again on the next scroll,
+    // and every item on the screen shows its text, not only those the scroll brought in.
+    void unreadItemsOfAPickListArePaintedAgainOnTheNextScroll() {
+        TempRoot root;
+        DatabaseTemplate::writeOutIfMissing();
+        Connection connection;
+        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
+        storeAddresses(connection, 1000);
+        Recordset recordset;
+        recordset.bind(&connection);
+        bool failing = false;
+        ItemListBox list;
+        list.resize(200, 400);
+        list.setLazyItems(1000, 1, [&](int first, int count) {
+            return failing ? nullptr : readAddresses(recordset, first, count);
+        });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(cellShown(&list, 0, 0), CellShown::Text);
+
+        failing = true;
+        list.verticalScrollBar()->setValue(500);
+        list.viewport()->repaint();
+        const QList<int> unread = rowsOnScreen(&list, 0);
+        QVERIFY(unread.size() > 15 && unread.first() == 500);
+        for (int row : unread)
+            QCOMPARE(cellShown(&list, row, 0), CellShown::Empty);
+
+        failing = false;
+        wheelUp(&list);
+        QTest::qWait(20);
+        const QList<int> shown = rowsOnScreen(&list, 0);
+        QVERIFY(shown.contains(505) && shown.contains(515));
+        for (int row : shown) {
+            QCOMPARE(cellShown(&list, row, 0), CellShown::Text);
+            QCOMPARE(list.itemText(row), QStringLiteral("村%1").arg(row + 1));
         }
     }
 

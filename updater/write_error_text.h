@@ -4,5 +4,6 @@
 
 #include <QString>
 
-// The cause behind an errno value of a failed write, rename or folder creation.
+// The cause behind an errno value of a failed create, write, rename or folder creation:
+// "磁盘空间不足", "没有写入权限", ...; a cause without words of its own gives its number.
 QString WriteErrorText(int error);

@@ -31,6 +31,30 @@ std::shared_ptr<const ResultTable> readAddresses(Recordset &recordset, int first
     return rows;
 }
 
+// 1,000 addresses, read a chunk at a time by a fetch that fails while `failing` is set.
+struct AddressRows {
+    TempRoot root;
+    Connection connection;
+    Recordset recordset;
+    bool failing = false;
+    int attempts = 0;
+
+    bool open() {
+        DatabaseTemplate::writeOutIfMissing();
+        if (!connection.open(Paths::databaseFile(), ClinicSchema::databasePassword))
+            return false;
+        storeAddresses(connection, 1000);
+        recordset.bind(&connection);
+        return true;
+    }
+    ChunkedRows::Fetch fetch() {
+        return [this](int first, int count) {
+            ++attempts;
+            return failing ? nullptr : readAddresses(recordset, first, count);
+        };
+    }
+};
+
 } // namespace
 
 class TestReportList : public QObject {
@@ -132,40 +156,30 @@ private slots:
     }
     void unreadRowsAreReadAndPaintedAgainOnTheNextScrollOrClick() {
         QFETCH(bool, wheel);
-        TempRoot root;
-        DatabaseTemplate::writeOutIfMissing();
-        Connection connection;
-        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
-        storeAddresses(connection, 1000);
-        Recordset recordset;
-        recordset.bind(&connection);
-        bool failing = false;
-        int attempts = 0;
+        AddressRows rows;
+        QVERIFY(rows.open());
         ReportList list({{QStringLiteral("地址"), 100}, {QStringLiteral("ID"), 0}});
         list.resize(200, 400);
-        list.setLazyRows(1000, {1, 0}, [&](int first, int count) {
-            ++attempts;
-            return failing ? nullptr : readAddresses(recordset, first, count);
-        });
+        list.setLazyRows(1000, {1, 0}, rows.fetch());
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QCOMPARE(cellShown(&list, 0, 0), CellShown::Text);
 
         // Rows 500 on: the view shows two chunks that have not been read.
-        failing = true;
-        attempts = 0;
+        rows.failing = true;
+        rows.attempts = 0;
         list.verticalScrollBar()->setValue(500);
         list.viewport()->repaint();
-        QCOMPARE(attempts, 1);
+        QCOMPARE(rows.attempts, 1);
         list.viewport()->repaint();
-        QCOMPARE(attempts, 1);
+        QCOMPARE(rows.attempts, 1);
         const QList<int> unread = rowsOnScreen(&list, 0);
         QVERIFY(unread.size() > 15 && unread.first() == 500);
         for (int row : unread)
             QCOMPARE(cellShown(&list, row, 0), CellShown::Empty);
         QVERIFY(!list.isRowRead(505));
 
-        failing = false;
+        rows.failing = false;
         if (wheel)
             wheelUp(&list);
         else
@@ -183,24 +197,16 @@ private slots:
     // A pick list that could not read the items it shows reads them again on the next scroll,
     // and every item on the screen shows its text, not only those the scroll brought in.
     void unreadItemsOfAPickListArePaintedAgainOnTheNextScroll() {
-        TempRoot root;
-        DatabaseTemplate::writeOutIfMissing();
-        Connection connection;
-        QVERIFY(connection.open(Paths::databaseFile(), ClinicSchema::databasePassword));
-        storeAddresses(connection, 1000);
-        Recordset recordset;
-        recordset.bind(&connection);
-        bool failing = false;
+        AddressRows rows;
+        QVERIFY(rows.open());
         ItemListBox list;
         list.resize(200, 400);
-        list.setLazyItems(1000, 1, [&](int first, int count) {
-            return failing ? nullptr : readAddresses(recordset, first, count);
-        });
+        list.setLazyItems(1000, 1, rows.fetch());
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QCOMPARE(cellShown(&list, 0, 0), CellShown::Text);
 
-        failing = true;
+        rows.failing = true;
         list.verticalScrollBar()->setValue(500);
         list.viewport()->repaint();
         const QList<int> unread = rowsOnScreen(&list, 0);
@@ -208,7 +214,7 @@ private slots:
         for (int row : unread)
             QCOMPARE(cellShown(&list, row, 0), CellShown::Empty);
 
-        failing = false;
+        rows.failing = false;
         wheelUp(&list);
         QTest::qWait(20);
         const QList<int> shown = rowsOnScreen(&list, 0);

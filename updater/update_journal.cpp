@@ -4,6 +4,7 @@
 
 #include "updater/update_channel.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,6 +108,15 @@ bool writeWhole(const QByteArray &path, const QByteArray &bytes, int &error) {
     return false;
 }
 
+// Staged and kept files no journal names: left by an update of an earlier version, which kept
+// no journal. Nothing can tell what they stood for, and nothing reads them.
+void removeStrayFiles(const QString &folder) {
+    QDirIterator it(folder, {QStringLiteral(".korvan-old-*"), QStringLiteral(".korvan-update-*")},
+                    QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::unlink(QFile::encodeName(it.next()).constData());
+}
+
 void removeJournal(const QString &folder) {
     for (const QByteArray &journal : {pathIn(folder, underWay), pathIn(folder, underWay) + ".new"})
         ::unlink(journal.constData());
@@ -189,6 +199,8 @@ void repair(const QString &folder) {
         complete(folder, *plan);
     else if (const auto unfinished = readPlan(pathIn(folder, underWay)))
         rollBack(folder, *unfinished);
+    if (!pending(folder))
+        removeStrayFiles(folder);
     QFile::remove(folder + u'/' + UpdateChannel::archiveFileName);
 }
 

@@ -52,7 +52,8 @@ bool rollBack(const QString &folder, const Plan &plan);
 void complete(const QString &folder, const Plan &plan);
 
 // Rolls back or completes an update that was cut short and removes a downloaded archive left
-// behind. The caller holds the folder's lock.
+// behind, and the staged and kept files of an earlier version's update. The caller holds the
+// folder's lock.
 void repair(const QString &folder);
 
 // Held by the one program that may change the program folder's files: the updater for its

@@ -83,6 +83,7 @@ private slots:
     void unwritableFolderIsNamedWithItsCause_data();
     void unwritableFolderIsNamedWithItsCause();
     void cutShortUpdateIsRepaired();
+    void leftoversWithoutAJournalAreRemoved();
     void entryNamesAreDecoded_data();
     void entryNamesAreDecoded();
     void nonArchiveChangesNothing();
@@ -500,6 +501,25 @@ void TestArchiveExtractor::cutShortUpdateIsRepaired() {
         QCOMPARE(folderSnapshot(scratch.program), stopAfter < changes ? before : updated);
     }
     QVERIFY(mixed > 0);
+}
+
+// Files an earlier version's update left behind, without a journal to say what they were: the
+// repair removes them and nothing else, in every folder of the program.
+void TestArchiveExtractor::leftoversWithoutAJournalAreRemoved() {
+    Scratch scratch;
+    writeFile(scratch.at("KorvanMedvessa"), "program");
+    QVERIFY(QDir().mkpath(scratch.at("lib/sub")));
+    writeFile(scratch.at("lib/helper.so"), "helper");
+    writeFile(scratch.at(".config"), "a hidden file of the program");
+    const QMap<QString, QString> program = folderSnapshot(scratch.program);
+    writeFile(scratch.at(".korvan-old-Ab12Cd"), "old program");
+    writeFile(scratch.at("lib/.korvan-update-x9Y8z7"), "staged helper");
+    writeFile(scratch.at("lib/sub/.korvan-old-Qw3Er4"), "old plugin");
+    writeFile(scratch.at("rarudi.zip"), "downloaded archive");
+
+    UpdateJournal::repair(scratch.program);
+
+    QCOMPARE(folderSnapshot(scratch.program), program);
 }
 
 void TestArchiveExtractor::entryNamesAreDecoded_data() {

@@ -4,8 +4,7 @@
 # other include.
 set(KORVAN_FLOORS util data platform billing ui "desk|records" main)
 # Headers of the updater that the clinic may include: what the two programs agree on.
-set(KORVAN_SHARED_HEADERS updater/update_channel.h updater/update_journal.h
-    updater/write_error_text.h)
+set(KORVAN_SHARED_HEADERS updater/update_channel.h updater/update_journal.h)
 
 # korvan_headers(<target> <path>)
 # Lets <target> and whoever links it include "<path>/..." (a folder) or "<path>" (one header),

@@ -4,6 +4,5 @@
 
 #include <QString>
 
-// The cause behind an errno value of a failed create, write, rename or folder creation:
-// "磁盘空间不足", "没有写入权限", ...; a cause without words of its own gives its number.
+// The cause behind an errno value of a failed write, rename or folder creation.
 QString WriteErrorText(int error);

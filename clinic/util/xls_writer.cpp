@@ -3,7 +3,6 @@
 
 #include "clinic/util/file_write.h"
 #include "clinic/util/gbk.h"
-#include "updater/write_error_text.h"
 
 #include <QtEndian>
 
@@ -31,7 +30,7 @@ XlsSaveResult XlsWriter::XlsSaveTable(const TextTable &table, const QString &fil
     // A failed write leaves no half-written file under the chosen name, and an existing
     // file stays as it was.
     const int failure = ReplaceFileContents(fileName, m_output);
-    m_errorString = failure ? WriteErrorText(failure) : QString();
+    m_errorString = failure ? FileErrorText(failure) : QString();
     m_output.clear();
     return failure ? XlsSaveResult::FileNotWritten : XlsSaveResult::Saved;
 }

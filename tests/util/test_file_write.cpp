@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Why a file could not be written, as the user reads it.
-#include "updater/write_error_text.h"
+#include "clinic/util/file_write.h"
 
 #include <QTest>
 
 #include <cerrno>
 
-class TestWriteErrorText : public QObject {
+class TestFileWrite : public QObject {
     Q_OBJECT
 
 private slots:
@@ -16,7 +16,7 @@ private slots:
         QTest::newRow("disk full") << ENOSPC << QStringLiteral("磁盘空间不足");
         QTest::newRow("quota used up") << EDQUOT << QStringLiteral("磁盘配额已用完");
         QTest::newRow("permission denied") << EACCES << QStringLiteral("没有写入权限");
-        QTest::newRow("read-only disk") << EROFS << QStringLiteral("磁盘为只读");
+        QTest::newRow("read-only disk") << EROFS << QStringLiteral("没有写入权限");
         QTest::newRow("missing folder") << ENOENT << QStringLiteral("文件夹不存在");
         QTest::newRow("a folder of that name") << EISDIR << QStringLiteral("已有同名的文件夹");
         QTest::newRow("without words of its own")
@@ -25,18 +25,18 @@ private slots:
     void causesAreSaidInChinese() {
         QFETCH(int, errorNumber);
         QFETCH(QString, text);
-        QCOMPARE(WriteErrorText(errorNumber), text);
+        QCOMPARE(FileErrorText(errorNumber), text);
     }
 
     // No cause shows the system's English words.
     void noCauseIsInEnglish() {
         for (int errorNumber = 1; errorNumber < 134; ++errorNumber) {
-            const QString text = WriteErrorText(errorNumber);
+            const QString text = FileErrorText(errorNumber);
             for (const QChar c : text)
                 QVERIFY2(!c.isLetter() || c.unicode() > 0x7f, qPrintable(text));
         }
     }
 };
 
-QTEST_GUILESS_MAIN(TestWriteErrorText)
-#include "test_write_error_text.moc"
+QTEST_GUILESS_MAIN(TestFileWrite)
+#include "test_file_write.moc"

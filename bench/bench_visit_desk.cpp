@@ -144,29 +144,9 @@ void BM_EmptySearchBox(benchmark::State &state) {
         [](QLineEdit *search) { search->backspace(); });
 }
 
-// The list of every visit, just shown, dragged to its end: the oldest visits painted.
-void BM_ScrollToOldestVisit(benchmark::State &state) {
-    VisitDesk &d = visitDesk();
-    ReportList *list = d.visitList;
-    d.search()->clear();
-    for (auto _ : state) {
-        state.PauseTiming();
-        d.desk->ReloadVisitList();
-        list->scrollToTop();
-        paintList(d);
-        state.ResumeTiming();
-        list->scrollToBottom();
-        paintList(d);
-    }
-    state.counters["rows"] = listedRows(d);
-}
-
-// Visits deleted over the years, scattered over the IDs, for the paging benchmarks with gaps.
-constexpr int kDeletedVisits = 1000;
-
 // The list of every visit, just shown (its rows not read yet), dragged to a place given in
 // percent of its length: the rows there painted.
-void BM_DragList(benchmark::State &state) {
+void timeDragTo(benchmark::State &state, qint64 percent) {
     VisitDesk &d = visitDesk();
     ReportList *list = d.visitList;
     d.search()->clear();
@@ -177,10 +157,22 @@ void BM_DragList(benchmark::State &state) {
         list->scrollToTop();
         paintList(d);
         state.ResumeTiming();
-        bar->setValue(int(qint64(bar->maximum()) * state.range(0) / 100));
+        bar->setValue(int(qint64(bar->maximum()) * percent / 100));
         paintList(d);
     }
     state.counters["rows"] = listedRows(d);
+}
+
+// Dragged to its end: the oldest visits painted.
+void BM_ScrollToOldestVisit(benchmark::State &state) {
+    timeDragTo(state, 100);
+}
+
+// Visits deleted over the years, scattered over the IDs, for the paging benchmarks with gaps.
+constexpr int kDeletedVisits = 1000;
+
+void BM_DragList(benchmark::State &state) {
+    timeDragTo(state, state.range(0));
 }
 
 // The same, and the scroll to the oldest visit, with visits deleted here and there.

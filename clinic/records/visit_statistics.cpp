@@ -51,10 +51,6 @@ qint64 AxisMaximum(const VisitSummary &summary) {
     return std::max(AxisMaximum(summary.scaleMaximum), tallest);
 }
 
-QString CentsText(qint64 cents) {
-    return Money::AmountText(cents);
-}
-
 QString SummaryLine(const VisitSummary &summary) {
     qint64 averageCents = 0;
     // The average is over the visits whose totals were counted.
@@ -66,7 +62,7 @@ QString SummaryLine(const VisitSummary &summary) {
     }
     QString line = QStringLiteral("门诊数：%1 次, 总金额：%2 元。人均消费：%3 元。")
                        .arg(summary.visits)
-                       .arg(CentsText(summary.totalCents), CentsText(averageCents));
+                       .arg(Money::AmountText(summary.totalCents), Money::AmountText(averageCents));
     if (summary.unreadTotals > 0)
         line += QStringLiteral("另有 %1 次就诊的总价不是金额，未计入。").arg(summary.unreadTotals);
     return line;

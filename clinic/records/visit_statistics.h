@@ -43,8 +43,6 @@ qint64 AxisMaximum(qint64 scaleMaximum);
 // The value axis's top for the days: 1.2 times the scale maximum, raised where needed to
 // the tallest day rounded up to whole yuan, so that no bar rises above the axis.
 qint64 AxisMaximum(const VisitSummary &summary);
-// A cent amount as plain decimal text without trailing zeros: 1250 gives "12.5".
-QString CentsText(qint64 cents);
 // The line under the chart; a period without visits has an average of 0. Visits whose
 // totals are no amount are said.
 QString SummaryLine(const VisitSummary &summary);

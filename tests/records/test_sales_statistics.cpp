@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Day totals, the chart's scale and the summary line of the visit statistics, and the
 // medicine usage tally, without windows.
+#include "clinic/billing/money.h"
 #include "clinic/records/drug_usage.h"
 #include "clinic/records/visit_statistics.h"
 #include "clinic/util/gbk.h"
@@ -20,7 +21,7 @@ VisitSummary walk(const QStringList &visits) {
 QStringList centsTexts(const QList<qint64> &cents) {
     QStringList texts;
     for (qint64 c : cents)
-        texts << CentsText(c);
+        texts << Money::AmountText(c);
     return texts;
 }
 
@@ -55,8 +56,6 @@ private slots:
     void dayWalk_data();
     void dayWalk();
     void aYearOfVisitsSumsToTheCent();
-    void centsText_data();
-    void centsText();
     void countedLine_data();
     void countedLine();
     void tally_data();
@@ -159,22 +158,6 @@ void TestSalesStatistics::aYearOfVisitsSumsToTheCent() {
     QCOMPARE(summary.totalCents, qint64(59495000));
     QCOMPARE(SummaryLine(summary), "门诊数：36500 次, 总金额：594950 元。人均消费：16.3 元。");
     QCOMPARE(AxisMaximum(summary.scaleMaximum), 1956);
-}
-
-void TestSalesStatistics::centsText_data() {
-    QTest::addColumn<qint64>("cents");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << qint64(0) << "0";
-    QTest::newRow("whole") << qint64(1200) << "12";
-    QTest::newRow("tenths") << qint64(1250) << "12.5";
-    QTest::newRow("cents") << qint64(1205) << "12.05";
-    QTest::newRow("below one") << qint64(7) << "0.07";
-    QTest::newRow("negative") << qint64(-350) << "-3.5";
-}
-
-void TestSalesStatistics::centsText() {
-    QFETCH(qint64, cents);
-    QTEST(CentsText(cents), "text");
 }
 
 void TestSalesStatistics::countedLine_data() {
